@@ -6,6 +6,10 @@
 #pragma once
 
 #include <optional>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 #include <string_view>
 
 __extension__ typedef __int128 Int128;
@@ -36,7 +40,9 @@ constexpr Int128 wrapping_add(Int128 a, Int128 b) {
 constexpr Int128 wrapping_sub(Int128 a, Int128 b) {
     return static_cast<Int128>(static_cast<UInt128>(a) - static_cast<UInt128>(b));
 }
-constexpr Int128 wrapping_abs(Int128 a) { return a < 0 ? wrapping_sub(0, a) : a; }
+constexpr Int128 wrapping_abs(Int128 a) {
+    return a < 0 ? wrapping_sub(0, a) : a;
+}
 
 // Overflow-detecting arithmetic: no value when the exact result leaves the signed 128-bit range.
 inline std::optional<Int128> checked_add(Int128 a, Int128 b) {
@@ -56,6 +62,27 @@ double to_double(Int128 x);
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
 double round_places(double x, int places);
+
+// Where a call was made, captured through a defaulted argument. std::source_location needs a
+// builtin that clang 14 lacks, so clang's own builtins stand in where the library has none.
+struct SourceLocation {
+    const char* file;
+    unsigned line;
+    unsigned column;
+
+#ifdef __cpp_lib_source_location
+    static constexpr SourceLocation current(
+        std::source_location where = std::source_location::current()) {
+        return {where.file_name(), where.line(), where.column()};
+    }
+#else
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE(),
+                                            unsigned column = __builtin_COLUMN()) {
+        return {file, line, column};
+    }
+#endif
+};
 
 // Two hyphens, a bar, 38 hyphens, a bar, 38 hyphens: the line above and below every table.
 inline constexpr std::string_view table_rule =

@@ -1,0 +1,174 @@
+#include "console_output.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t writer_capacity = 1024;
+
+struct Writer {
+    std::array<char, writer_capacity> buffer;
+    std::size_t pending = 0;
+};
+
+Writer& writer() {
+    static Writer instance;
+    return instance;
+}
+
+std::string_view pending_text() {
+    return {writer().buffer.data(), writer().pending};
+}
+
+void reopen_on_dev_null(int fd) {
+    // open returns the lowest free descriptor; the ones below fd are open by now.
+    if (open("/dev/null", O_RDWR) != fd) std::abort();
+}
+
+void open_missing_with_fcntl() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) continue;
+        if (errno != EBADF) std::abort();
+        reopen_on_dev_null(fd);
+    }
+}
+
+// Writes all of text to descriptor 1. Returns the number of bytes written and, on failure, its
+// description: zero_write_description when write accepts nothing, the OS message otherwise.
+struct SendResult {
+    std::size_t written = 0;
+    std::string failure;
+};
+
+SendResult send(std::string_view text, std::string_view zero_write_description) {
+    SendResult result;
+    while (result.written < text.size()) {
+        ssize_t n = write(1, text.data() + result.written, text.size() - result.written);
+        if (n > 0) {
+            result.written += static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            result.failure = zero_write_description;
+            return result;
+        } else if (errno == EBADF) {
+            result.written = text.size();  // a closed standard output takes text without notice
+        } else if (errno != EINTR) {
+            result.failure = os_error_text(errno);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string send_pending() {
+    Writer& w = writer();
+    SendResult result = send(pending_text(), "failed to write the buffered data");
+    std::memmove(w.buffer.data(), w.buffer.data() + result.written, w.pending - result.written);
+    w.pending -= result.written;
+    return result.failure;
+}
+
+void check(const std::string& failure, SourceLocation where) {
+    if (!failure.empty()) fatal("failed printing to stdout: " + failure, where);
+}
+
+// Adds a piece to the pending text, sending the pending text first when the piece does not fit.
+// A piece of the writer's size or more bypasses the buffer.
+void buffer_or_send(std::string_view piece, SourceLocation where) {
+    Writer& w = writer();
+    if (w.pending + piece.size() > writer_capacity) check(send_pending(), where);
+    if (piece.size() >= writer_capacity) {
+        check(send(piece, "failed to write whole buffer").failure, where);
+        return;
+    }
+    std::memcpy(w.buffer.data() + w.pending, piece.data(), piece.size());
+    w.pending += piece.size();
+}
+
+// Completed lines go out in the same write as the text pending before them when they fit.
+void write_lines(std::string_view lines, SourceLocation where) {
+    if (writer().pending == 0 || writer().pending + lines.size() > writer_capacity) {
+        check(send_pending(), where);
+        check(send(lines, "failed to write whole buffer").failure, where);
+        return;
+    }
+    buffer_or_send(lines, where);
+    check(send_pending(), where);
+}
+
+}  // namespace
+
+void prepare_streams() {
+    std::array<pollfd, 3> fds{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+    int ready;
+    do {
+        ready = poll(fds.data(), fds.size(), 0);
+    } while (ready == -1 && errno == EINTR);
+    if (ready == -1) {
+        if (errno != EAGAIN && errno != ENOMEM && errno != EINVAL) std::abort();
+        open_missing_with_fcntl();
+    } else {
+        for (const pollfd& p : fds) {
+            if (p.revents & POLLNVAL) reopen_on_dev_null(p.fd);
+        }
+    }
+    if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) std::abort();
+}
+
+void write_text(std::string_view text, SourceLocation where) {
+    std::size_t last_line_feed = text.rfind('\n');
+    if (last_line_feed != std::string_view::npos) {
+        write_lines(text.substr(0, last_line_feed + 1), where);
+        text.remove_prefix(last_line_feed + 1);
+    } else if (pending_text().ends_with('\n')) {
+        check(send_pending(), where);
+    }
+    if (!text.empty()) buffer_or_send(text, where);
+}
+
+std::string flush_output() {
+    return send_pending();
+}
+
+void fatal(std::string_view message, SourceLocation where) {
+    std::string report = "tarvelle: ";
+    report += message;
+    report += " (";
+    report += where.file;
+    report += ':';
+    report += std::to_string(where.line);
+    report += ':';
+    report += std::to_string(where.column);
+    report += ")\n";
+    std::string_view rest = report;
+    while (!rest.empty()) {
+        ssize_t n = write(2, rest.data(), rest.size());
+        if (n > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            break;  // nothing more can be said about a failing standard error
+        }
+    }
+    send_pending();
+    std::_Exit(101);
+}
+
+void exit_at_end_of_input(SourceLocation where) {
+    if (isatty(1)) write_text("\n", where);
+    check(send_pending(), where);
+    std::_Exit(0);
+}
+
+std::string os_error_text(int error_number) {
+    std::array<char, 256> message{};
+    // The GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(error_number, message.data(), message.size());
+    return std::string(text) + " (os error " + std::to_string(error_number) + ")";
+}

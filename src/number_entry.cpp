@@ -1,0 +1,222 @@
+#include "number_entry.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "console_output.hpp"
+
+namespace {
+
+constexpr std::size_t reader_capacity = 8192;
+
+// Bytes read beyond a line feed wait here for the next answer.
+struct Reader {
+    std::array<char, reader_capacity> buffer;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+Reader& reader() {
+    static Reader instance;
+    return instance;
+}
+
+const char* error_class_name(int error_number) {
+    switch (error_number) {
+        case ENOENT:
+            return "NotFound";
+        case EACCES:
+        case EPERM:
+            return "PermissionDenied";
+        case EINTR:
+            return "Interrupted";
+        case EINVAL:
+            return "InvalidInput";
+        case EISDIR:
+            return "IsADirectory";
+        case EAGAIN:
+            return "WouldBlock";
+        case EIO:
+            return "Uncategorized";
+        case ENOMEM:
+            return "OutOfMemory";
+        case ECONNRESET:
+            return "ConnectionReset";
+        case ETIMEDOUT:
+            return "TimedOut";
+        default:
+            return "Other";
+    }
+}
+
+std::string os_record(int error_number) {
+    std::string message = os_error_text(error_number);
+    message.erase(message.rfind(" (os error "));
+    return "Os { code: " + std::to_string(error_number) +
+           ", kind: " + error_class_name(error_number) + ", message: \"" + message + "\" }";
+}
+
+[[noreturn]] void read_failure(std::string_view description, SourceLocation where) {
+    fatal("Did not enter a correct string: " + std::string(description), where);
+}
+
+// Refills the reader's buffer. Returns false at the end of input.
+bool refill(SourceLocation where) {
+    Reader& r = reader();
+    for (;;) {
+        ssize_t n = read(0, r.buffer.data(), r.buffer.size());
+        if (n >= 0) {
+            r.begin = 0;
+            r.end = static_cast<std::size_t>(n);
+            return n > 0;
+        }
+        if (errno == EBADF) return false;  // a closed standard input is an empty one
+        if (errno != EINTR) read_failure(os_record(errno), where);
+    }
+}
+
+// Code points of a validated UTF-8 text: the first one, and the start of the last one.
+struct CodePoint {
+    char32_t value;
+    std::size_t length;
+};
+
+CodePoint decode_at(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return {lead, 1};
+    if (lead < 0xE0) return {char32_t(lead & 0x1F) << 6 | (byte(1) & 0x3F), 2};
+    if (lead < 0xF0)
+        return {char32_t(lead & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F), 3};
+    return {char32_t(lead & 0x07) << 18 | char32_t(byte(1) & 0x3F) << 12 |
+                char32_t(byte(2) & 0x3F) << 6 | (byte(3) & 0x3F),
+            4};
+}
+
+std::size_t last_code_point_start(std::string_view text) {
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// Accumulates digits toward the sign, so that -2^127 is reachable. Texts of up to 31 digits stay
+// below 10^31 < 2^127 in magnitude and need no overflow test.
+constexpr std::size_t digits_that_cannot_overflow = 31;
+
+std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negative) {
+    for (char c : digits) {
+        if (c < '0' || c > '9') return Rejection::invalid_digit;
+    }
+    Int128 value = 0;
+    if (digits.size() <= digits_that_cannot_overflow) {
+        for (char c : digits)
+            value = value * 10 + (negative ? -(c - '0') : c - '0');
+        return value;
+    }
+    for (char c : digits) {
+        Int128 digit = c - '0';
+        bool overflow = __builtin_mul_overflow(value, Int128{10}, &value) ||
+                        (negative ? __builtin_sub_overflow(value, digit, &value)
+                                  : __builtin_add_overflow(value, digit, &value));
+        if (overflow) return negative ? Rejection::below_minimum : Rejection::above_maximum;
+    }
+    return value;
+}
+
+}  // namespace
+
+InputLine read_line(SourceLocation where) {
+    Reader& r = reader();
+    InputLine line;
+    for (;;) {
+        if (r.begin == r.end && !refill(where)) {
+            line.at_end = true;
+            break;
+        }
+        std::string_view available(r.buffer.data() + r.begin, r.end - r.begin);
+        std::size_t line_feed = available.find('\n');
+        std::size_t taken = line_feed == std::string_view::npos ? available.size() : line_feed + 1;
+        line.bytes.append(available.substr(0, taken));
+        r.begin += taken;
+        if (line_feed != std::string_view::npos) break;
+    }
+    if (!is_valid_utf8(line.bytes)) {
+        read_failure(
+            R"(Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })", where);
+    }
+    return line;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t i = 0;
+    auto continuation = [&](std::size_t at) {
+        return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+    };
+    while (i < bytes.size()) {
+        unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0) return false;  // stray continuation, overlong 0xC0/0xC1, or above 0xF4
+        for (std::size_t k = 1; k < length; ++k) {
+            if (!continuation(i + k)) return false;
+        }
+        // The second byte bounds what the lead alone cannot: overlong three- and four-byte
+        // forms, surrogates, and code points above U+10FFFF.
+        unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string_view trim_white_space(std::string_view text) {
+    while (!text.empty()) {
+        CodePoint first = decode_at(text, 0);
+        if (!is_white_space(first.value)) break;
+        text.remove_prefix(first.length);
+    }
+    while (!text.empty()) {
+        std::size_t start = last_code_point_start(text);
+        if (!is_white_space(decode_at(text, start).value)) break;
+        text.remove_suffix(text.size() - start);
+    }
+    return text;
+}
+
+std::variant<Int128, Rejection> parse_number(std::string_view text) {
+    if (text.empty()) return Rejection::empty;
+    if (text == "+" || text == "-") return Rejection::invalid_digit;
+    bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    return accumulate(text, negative);
+}
+
+Int128 read_number(std::string_view prompt, SourceLocation where) {
+    for (;;) {
+        write_text(prompt);
+        flush_output();  // a prompt that cannot be shown yet does not stop the dialogue
+        InputLine line = read_line(where);
+        if (line.at_end && line.bytes.empty()) exit_at_end_of_input();
+        auto parsed = parse_number(trim_white_space(line.bytes));
+        if (const Int128* value = std::get_if<Int128>(&parsed)) return *value;
+        write_text("That is not a valid number\n");
+    }
+}

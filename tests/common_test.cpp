@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr Int128 pow2(int n) { return static_cast<Int128>(UInt128{1} << n); }
+constexpr Int128 pow2(int n) {
+    return static_cast<Int128>(UInt128{1} << n);
+}
 
 TEST(WrappingArithmetic, WrapsAtTheEndsOfTheRange) {
     EXPECT_TRUE(wrapping_add(int128_max, 1) == int128_min);
@@ -26,8 +28,8 @@ TEST(CheckedArithmetic, ReportsOverflowOnlyOutsideTheRange) {
 }
 
 TEST(ToDouble, RoundsToNearestWithTiesToEven) {
-    EXPECT_EQ(to_double(pow2(53) + 1), 9007199254740992.0);   // tie, even below
-    EXPECT_EQ(to_double(pow2(53) + 3), 9007199254740996.0);   // tie, even above
+    EXPECT_EQ(to_double(pow2(53) + 1), 9007199254740992.0);  // tie, even below
+    EXPECT_EQ(to_double(pow2(53) + 3), 9007199254740996.0);  // tie, even above
     EXPECT_EQ(to_double(pow2(100) + pow2(47) + 1), std::ldexp(1.0, 100) + std::ldexp(1.0, 48));
     EXPECT_EQ(to_double(int128_min), -std::ldexp(1.0, 127));
     EXPECT_EQ(to_double(int128_max), std::ldexp(1.0, 127));

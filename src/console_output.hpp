@@ -1,0 +1,35 @@
+// Standard output and the fatal report.
+//
+// All dialogue text goes through one process-wide writer on descriptor 1 that keeps up to 1024
+// bytes pending. Completed lines are sent at once (one write per line where they fit), text
+// without a line feed waits for more or for flush_output. A failure to send ends the process
+// through fatal with exit status 101; nothing else ends it on its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common.hpp"
+
+// Makes sure descriptors 0, 1 and 2 are open (closed ones become "/dev/null") and ignores
+// SIGPIPE, so that a vanished reader shows up as a failed write. Aborts when it cannot.
+void prepare_streams();
+
+// Hands text to the writer; a failure to send ends the process.
+void write_text(std::string_view text, SourceLocation where = SourceLocation::current());
+
+// Sends the pending text. Returns the description of the failure, empty on success; the unsent
+// text stays pending.
+std::string flush_output();
+
+// One line on standard error with the message and the location, then the pending output, then
+// exit status 101.
+[[noreturn]] void fatal(std::string_view message, SourceLocation where);
+
+// Ends the dialogue at the end of standard input: on a terminal a line feed first, so that the
+// shell's prompt starts on a fresh line; then the pending output; then exit status 0. A failure
+// to send is still fatal.
+[[noreturn]] void exit_at_end_of_input(SourceLocation where = SourceLocation::current());
+
+// The C library's message for an error number, then " (os error N)".
+std::string os_error_text(int error_number);

@@ -1,0 +1,167 @@
+// The real binary behind pipes: exact bytes of both outputs and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+constexpr std::string_view first = "Enter the first  fib: ";
+constexpr std::string_view second = "Enter the second fib: ";
+constexpr std::string_view third = "Enter the third  fib: ";
+constexpr std::string_view quantity = "Enter the quantity  : ";
+constexpr std::string_view rejected = "That is not a valid number\n";
+
+std::string cat(std::initializer_list<std::string_view> pieces) {
+    std::string all;
+    for (std::string_view piece : pieces)
+        all += piece;
+    return all;
+}
+
+TEST(Dialogue, OpensWithTheBannerAndAsksTheFourQuestionsInOrder) {
+    RunResult run = run_program("1\n2\n3\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+    ASSERT_TRUE(run.out.starts_with("\n"));
+    std::string art = run.out.substr(1, run.out.find("\n\n") - 1);
+    EXPECT_GE(std::count(art.begin(), art.end(), '\n'), 3);
+    EXPECT_EQ(art.find_first_not_of(" _|/\\()',.\n"), std::string::npos) << art;
+    for (std::size_t line = 0; line < art.size(); line = art.find('\n', line) + 1) {
+        EXPECT_EQ(art[line], ' ');
+        if (art.find('\n', line) == std::string::npos) break;
+    }
+    std::string rest = run.out.substr(art.size() + 1);
+    EXPECT_EQ(rest, cat({"\n\n        ******** Now with 3% more Fib! ********\n\n", first, second,
+                         third, quantity}));
+}
+
+TEST(Dialogue, ArgumentsChangeNothing) {
+    RunSetup with_arguments;
+    with_arguments.arguments = {"--help", "-v", "42"};
+    RunResult plain = run_program("1\n2\n");
+    RunResult run = run_program("1\n2\n", with_arguments);
+    EXPECT_EQ(run.out, plain.out);
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+struct AnswerCase {
+    std::string answer;
+    bool accepted;
+};
+
+class FirstAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(FirstAnswer, IsAcceptedOrAskedAgain) {
+    RunResult run = run_program(GetParam().answer);
+    std::string expected =
+        GetParam().accepted ? cat({first, second}) : cat({first, rejected, first});
+    EXPECT_EQ(after_banner(run.out), expected);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FirstAnswer,
+    testing::Values(AnswerCase{"42\n", true}, AnswerCase{"  42 \t\n", true},
+                    AnswerCase{"+42\n", true}, AnswerCase{"00042\n", true},
+                    AnswerCase{"-0\n", true}, AnswerCase{"42\r\n", true},
+                    AnswerCase{"42", true},  // the last line needs no line feed
+                    AnswerCase{"\u00a042\u3000\n", true}, AnswerCase{"\u2028-7\u205f\n", true},
+                    AnswerCase{"170141183460469231731687303715884105727\n", true},
+                    AnswerCase{"-170141183460469231731687303715884105728\n", true},
+                    AnswerCase{"170141183460469231731687303715884105728\n", false},
+                    AnswerCase{"-170141183460469231731687303715884105729\n", false},
+                    AnswerCase{"\n", false}, AnswerCase{"4 2\n", false}, AnswerCase{"4_2\n", false},
+                    AnswerCase{"1e3\n", false}, AnswerCase{"0x10\n", false},
+                    AnswerCase{"4.0\n", false}, AnswerCase{"+-4\n", false},
+                    AnswerCase{"--4\n", false}, AnswerCase{"+\n", false}, AnswerCase{"-\n", false},
+                    AnswerCase{"abc\n", false}, AnswerCase{"\ufeff42\n", false},
+                    AnswerCase{"42\u200b\n", false}, AnswerCase{"\u180e42\n", false},
+                    AnswerCase{"42\u2060\n", false}, AnswerCase{std::string("42\0\n", 4), false},
+                    AnswerCase{"\x1f"
+                               "42\n",
+                               false},
+                    AnswerCase{"\u0664\u0662\n", false}));
+
+TEST(Dialogue, ARejectedSecondAnswerAsksTheSecondQuestionAgain) {
+    RunResult run = run_program("5\nfive\n5\n");
+    EXPECT_EQ(after_banner(run.out), cat({first, second, rejected, second, third}));
+}
+
+TEST(Dialogue, SeveralAnswersInOneWriteAnswerSuccessiveQuestions) {
+    RunResult run = run_program("1\n\n2\n3");
+    EXPECT_EQ(after_banner(run.out), cat({first, second, rejected, second, third, quantity}));
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(EndOfInput, EndsQuietlyWithStatusZero) {
+    RunSetup closed_input;
+    closed_input.input = Stream::closed;
+    for (const RunResult& run : {run_program(""), run_program("", closed_input)}) {
+        EXPECT_EQ(after_banner(run.out), first);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exit_status, 0);
+    }
+}
+
+TEST(EndOfInput, OnATerminalStartsAFreshLine) {
+    RunSetup terminal;
+    terminal.output = Stream::terminal;
+    RunResult run = run_program("7\n", terminal);
+    EXPECT_EQ(after_banner(run.out), cat({first, second, "\n"}));
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+TEST(ReadFailure, InvalidUtf8EndsTheProcessAfterShowingThePrompt) {
+    RunResult run = run_program("1\n\xc0\xaf\n3\n");
+    EXPECT_EQ(after_banner(run.out), cat({first, second}));
+    EXPECT_EQ(report_message(run.err),
+              "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "
+              "\"stream did not contain valid UTF-8\" }");
+    EXPECT_NE(run.err.find("(src/main.cpp:"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with(")\n"));
+    EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(ReadFailure, AnOperatingSystemErrorIsReportedAsItsRecord) {
+    RunSetup directory;
+    directory.input = Stream::directory;
+    RunResult run = run_program("", directory);
+    EXPECT_EQ(after_banner(run.out), first);
+    EXPECT_EQ(report_message(run.err),
+              "tarvelle: Did not enter a correct string: Os { code: 21, kind: IsADirectory, "
+              "message: \"Is a directory\" }");
+    EXPECT_NE(run.err.find("(src/main.cpp:"), std::string::npos) << run.err;
+    EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(WriteFailure, AFullDeviceEndsTheProcess) {
+    RunSetup full;
+    full.output = Stream::dev_full;
+    RunResult run = run_program("1\n", full);
+    EXPECT_EQ(report_message(run.err),
+              "tarvelle: failed printing to stdout: No space left on device (os error 28)");
+    EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(WriteFailure, AVanishedReaderIsReportedNotASignal) {
+    RunSetup gone;
+    gone.output = Stream::reader_gone;
+    RunResult run = run_program("1\n", gone);
+    EXPECT_EQ(report_message(run.err),
+              "tarvelle: failed printing to stdout: Broken pipe (os error 32)");
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, 101);
+}
+
+TEST(WriteFailure, AClosedStandardOutputIsNoFailure) {
+    RunSetup closed_output;
+    closed_output.output = Stream::closed;
+    RunResult run = run_program("1\n2\n3\n4\n5\n", closed_output);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+}  // namespace

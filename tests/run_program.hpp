@@ -1,0 +1,38 @@
+// Runs the built tarvelle binary as a child process with chosen standard streams and returns
+// what it wrote and how it ended.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the child finds on a standard descriptor.
+enum class Stream {
+    pipe,         // a pipe the test feeds (stdin) or drains (stdout)
+    closed,       // the descriptor is not open at all
+    directory,    // stdin only: "/" opened for reading, so read fails with EISDIR
+    dev_full,     // stdout only: every write fails with ENOSPC
+    reader_gone,  // stdout only: a pipe whose read end is already closed
+    terminal,     // stdout only: a pseudo-terminal without output processing
+};
+
+struct RunSetup {
+    Stream input = Stream::pipe;
+    Stream output = Stream::pipe;
+    std::vector<std::string> arguments;
+};
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int exit_status = -1;  // the exit code, or -1 when a signal ended the child
+    int signal = 0;
+};
+
+RunResult run_program(std::string_view input, RunSetup setup = {});
+
+// The output after the banner's closing empty line; the whole output when there is no banner.
+std::string after_banner(const std::string& out);
+
+// The fatal report without its trailing source location: "tarvelle: <message>".
+std::string report_message(const std::string& err);

@@ -6,6 +6,7 @@
 #include "common.hpp"
 #include "console_output.hpp"
 #include "number_entry.hpp"
+#include "sequence_rules.hpp"
 
 namespace {
 
@@ -42,5 +43,6 @@ int main() {
         CycleInput input;
         for (const Question& question : questions)
             input.*question.field = read_number(question.prompt);
+        report_variance(input);
     }
 }

@@ -23,32 +23,29 @@ Reader& reader() {
     return instance;
 }
 
+struct ErrorClass {
+    int error_number;
+    const char* name;
+};
+
+constexpr std::array<ErrorClass, 10> error_classes{{
+    {ENOENT, "NotFound"},
+    {EACCES, "PermissionDenied"},
+    {EPERM, "PermissionDenied"},
+    {EINTR, "Interrupted"},
+    {EINVAL, "InvalidInput"},
+    {EISDIR, "IsADirectory"},
+    {EAGAIN, "WouldBlock"},
+    {ENOMEM, "OutOfMemory"},
+    {ECONNRESET, "ConnectionReset"},
+    {ETIMEDOUT, "TimedOut"},
+}};
+
 const char* error_class_name(int error_number) {
-    switch (error_number) {
-        case ENOENT:
-            return "NotFound";
-        case EACCES:
-        case EPERM:
-            return "PermissionDenied";
-        case EINTR:
-            return "Interrupted";
-        case EINVAL:
-            return "InvalidInput";
-        case EISDIR:
-            return "IsADirectory";
-        case EAGAIN:
-            return "WouldBlock";
-        case EIO:
-            return "Uncategorized";
-        case ENOMEM:
-            return "OutOfMemory";
-        case ECONNRESET:
-            return "ConnectionReset";
-        case ETIMEDOUT:
-            return "TimedOut";
-        default:
-            return "Other";
+    for (const ErrorClass& c : error_classes) {
+        if (c.error_number == error_number) return c.name;
     }
+    return "Other";
 }
 
 std::string os_record(int error_number) {

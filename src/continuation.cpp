@@ -16,11 +16,13 @@ std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
 }  // namespace
 
 void format_row(std::string& row, Int128 counter, double lower, double upper) {
-    row = pad_field(integer_text(counter), 2, Alignment::right);
+    // The row keeps its capacity from one line to the next, so a table allocates once.
+    row.clear();
+    append_padded(row, integer_text(counter), 2, Alignment::right);
     row += ": ";
-    row += pad_field(fixed_text(lower, 2), 36, Alignment::right);
+    append_padded(row, fixed_text(lower, 2), 36, Alignment::right);
     row += " - ";
-    row += pad_field(fixed_text(upper, 2), 36, Alignment::left);
+    append_padded(row, fixed_text(upper, 2), 36, Alignment::left);
     row += '\n';
 }
 

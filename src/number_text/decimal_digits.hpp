@@ -1,0 +1,21 @@
+// Writing decimal digits into a caller's buffer, to_chars style: each function writes at `out`
+// and returns the end of what it wrote. Nothing here rounds; the callers have decided the digits.
+#pragma once
+
+#include <cstdint>
+
+#include "common.hpp"
+
+// The digits of n without leading zeros, "0" for zero: at most 20 characters.
+char* write_digits(char* out, std::uint64_t n);
+// The digits of n without leading zeros, "0" for zero: at most 39 characters.
+char* write_digits(char* out, UInt128 n);
+// Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
+char* write_digits_padded(char* out, std::uint64_t n, int count);
+
+// digits × 10^exponent in positional notation, never with an exponent: "0.0025", "12.5", "3400".
+// `digits` must not end in a zero unless the exponent is 0 or more.
+char* write_positional(char* out, std::uint64_t digits, int exponent);
+
+// The number of decimal digits of n; 1 for zero.
+int digit_count(std::uint64_t n);

@@ -1,0 +1,142 @@
+// Whole cycles through the real binary: the variance report and the continuation table, byte for
+// byte after the banner. Expected rows are laid out here with the C library's printf, which shares
+// no code with the program's number texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "run_program.hpp"
+
+namespace {
+
+const std::string prompts =
+    "Enter the first  fib: Enter the second fib: Enter the third  fib: Enter the quantity  : ";
+const std::string next_cycle = "Enter the first  fib: ";
+const std::string rule_line =
+    "--|--------------------------------------|--------------------------------------\n";
+const std::string out_of_numbers = "Ran out of numbers \xF0\x9F\x99\x81\n";
+const std::string first_condition = "First condition\n";
+
+std::string header(const std::string& variance) {
+    return "The variance is " + variance + "%\nContinuing the sequence, we get...\n" + rule_line;
+}
+
+std::string row(const std::string& counter, const std::string& lower, const std::string& upper) {
+    std::vector<char> line(counter.size() + lower.size() + upper.size() + 80);
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter.c_str(), lower.c_str(),
+                  upper.c_str());
+    return line.data();
+}
+
+struct Transcript {
+    std::string name;
+    std::string answers;
+    std::string expected;  // everything between the last prompt and the next cycle's first one
+};
+
+class Cycle : public testing::TestWithParam<Transcript> {};
+
+TEST_P(Cycle, WritesTheReportAndTheTable) {
+    RunResult run = run_program(GetParam().answers);
+    EXPECT_EQ(after_banner(run.out), prompts + GetParam().expected + next_cycle);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+const std::string max = "170141183460469231731687303715884105727";
+const std::string min = "-170141183460469231731687303715884105728";
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Cycle,
+    testing::Values(
+        Transcript{"Typical", "1\n1\n2\n3\n",
+                   first_condition + header("0") + row("1", "3.00", "3.00") +
+                       row("2", "5.00", "5.00") + row("3", "8.00", "8.00") + rule_line},
+        Transcript{"HalvesRoundAwayFromZero", "3\n5\n7\n3\n",
+                   first_condition + header("12.5") + row("1", "11.38", "14.63") +
+                       row("2", "18.38", "23.63") + row("3", "29.75", "38.25") + rule_line},
+        Transcript{"EqualDistancesChooseAdditive", "5\n0\n9\n0\n",
+                   first_condition + header("80") + rule_line},
+        Transcript{"Subtractive", "10\n3\n7\n4\n",
+                   header("0") + row("1", "-4.00", "-4.00") + row("2", "11.00", "11.00") +
+                       row("3", "-15.00", "-15.00") + row("4", "26.00", "26.00") + rule_line},
+        Transcript{"NegativeVariance", "10\n3\n5\n1\n",
+                   header("-28.57") + row("1", "-5.14", "-2.86") + rule_line},
+        Transcript{
+            "ColumnsAreNeverSwapped", "3\n7\n0\n2\n",
+            header("-100") + row("1", "22.00", "0.00") + row("2", "-30.00", "-0.00") + rule_line},
+        Transcript{"MagnitudesCompared", "100\n1\n50\n0\n", header("-49.49") + rule_line},
+        Transcript{"VarianceRoundsToNegativeZero", "100001\n1\n99999\n-4\n",
+                   header("-0") + rule_line},
+        Transcript{"InfiniteVariance", "2\n-2\n1\n3\n",
+                   first_condition + header("inf") + row("1", "inf", "-inf") +
+                       row("2", "inf", "-inf") + row("3", "inf", "-inf") + rule_line},
+        Transcript{"AllZero", "0\n0\n0\n3\n",
+                   first_condition + header("0") + row("1", "0.00", "0.00") +
+                       row("2", "0.00", "0.00") + row("3", "0.00", "0.00") + rule_line},
+        Transcript{"ZeroTimesInfinityIsNaN", "0\n0\n5\n2\n",
+                   first_condition + header("inf") + row("1", "NaN", "NaN") +
+                       row("2", "NaN", "NaN") + rule_line},
+        Transcript{"ThirdTermOverflows", max + "\n1\n0\n5\n",
+                   first_condition + header("100") + out_of_numbers},
+        Transcript{"ThirdTermOverflowsBeforeTheQuantityCounts", max + "\n1\n0\n0\n",
+                   first_condition + header("100") + out_of_numbers},
+        Transcript{"OverflowMidTable", min + "\n1\n0\n2\n",
+                   first_condition + header("100") +
+                       row("1", "-0.00", "-340282366920938463463374607431768211456.00") +
+                       out_of_numbers + rule_line}),
+    [](const testing::TestParamInfo<Transcript>& info) { return info.param.name; });
+
+// The rows of a sequence computed here with plain 128-bit arithmetic, widened by a deviation of
+// zero: each column is the term rounded to two places through a scaling by 100.
+std::string reference_rows(Int128 earlier, Int128 later, bool additive, int count) {
+    std::string rows;
+    for (int k = 1; k <= count; ++k) {
+        Int128 next = additive ? earlier + later : earlier - later;
+        double shown = std::round(static_cast<double>(next) * 100.0) / 100.0;
+        std::vector<char> text(64);
+        std::snprintf(text.data(), text.size(), "%.2f", shown);
+        rows += row(std::to_string(k), text.data(), text.data());
+        earlier = later;
+        later = next;
+    }
+    return rows;
+}
+
+TEST(LongTable, RunsUntilTheTermsLeaveTheRange) {
+    RunResult run = run_program("1\n1\n2\n1000\n");
+    std::string expected = first_condition + header("0") + reference_rows(1, 2, true, 181) +
+                           out_of_numbers + rule_line;
+    EXPECT_EQ(after_banner(run.out), prompts + expected + next_cycle);
+    // The 79th Fibonacci number, 14472334024676221, is beyond 2^53: the double and the scaling
+    // by 100 inside the rounding move it to ...218.
+    EXPECT_NE(run.out.find(row("76", "14472334024676218.00", "14472334024676218.00")),
+              std::string::npos);
+}
+
+TEST(LongTable, SubtractiveRunsOneRowShorter) {
+    RunResult run = run_program("10\n3\n7\n1000\n");
+    std::string expected =
+        header("0") + reference_rows(3, 7, false, 180) + out_of_numbers + rule_line;
+    EXPECT_EQ(after_banner(run.out), prompts + expected + next_cycle);
+}
+
+TEST(LongTable, ZeroTermsRunForTheWholeQuantity) {
+    RunResult run = run_program("0\n0\n0\n1500\n");
+    std::string out = after_banner(run.out);
+    EXPECT_NE(out.find(row("1500", "0.00", "0.00") + rule_line + next_cycle), std::string::npos);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1500 + 5);
+}
+
+TEST(Cycles, NothingCarriesOverAndTheNextPromptFollowsAtOnce) {
+    RunResult run = run_program("3\n5\n7\n1\n10\n3\n7\n1\n");
+    EXPECT_EQ(after_banner(run.out),
+              prompts + first_condition + header("12.5") + row("1", "11.38", "14.63") + rule_line +
+                  prompts + header("0") + row("1", "-4.00", "-4.00") + rule_line + next_cycle);
+}
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include "number_text/shortest_exact.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -10,8 +9,6 @@
 #include "number_text/double_parts.hpp"
 
 namespace {
-
-constexpr int max_shortest_length = 330;
 
 // The exact value of a magnitude written as digits × 10^exponent.
 struct ExactDecimal {
@@ -50,34 +47,44 @@ std::optional<ExactDecimal> halfway_decimal(double magnitude) {
     return ExactDecimal{digits, power, count};
 }
 
-// The significant digits of a positional text: no leading zeros, and in an integer no trailing
-// zeros.
-int significant_digits(const char* begin, const char* end) {
-    while (begin != end && (*begin == '0' || *begin == '.'))
-        ++begin;
-    const bool has_point = std::find(begin, end, '.') != end;
-    if (!has_point) {
-        while (end != begin && end[-1] == '0')
-            --end;
+// A decimal in the library's scientific form, "d.ddde+XX", as digits × 10^exponent.
+ExactDecimal read_scientific(const char* text) {
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; *text != 'e'; ++text) {
+        if (*text == '.') continue;
+        digits = digits * 10 + static_cast<std::uint64_t>(*text - '0');
+        ++count;
     }
-    return static_cast<int>(end - begin) - (has_point ? 1 : 0);
+    ++text;
+    const bool negative = *text == '-';
+    int exponent = 0;
+    for (++text; *text != '\0'; ++text)
+        exponent = exponent * 10 + (*text - '0');
+    return {digits, (negative ? -exponent : exponent) - (count - 1), count};
 }
 
 }  // namespace
 
 char* shortest_exact(double magnitude, char* out) {
-    char* end =
-        std::to_chars(out, out + max_shortest_length, magnitude, std::chars_format::fixed).ptr;
+    // The fixed notation of to_chars would write large integers with all their exact digits,
+    // so the digits come from the scientific one and are laid out here.
+    char scientific[32];
+    *std::to_chars(scientific, scientific + sizeof scientific - 1, magnitude,
+                   std::chars_format::scientific)
+         .ptr = '\0';
+    ExactDecimal shortest = read_scientific(scientific);
     const std::optional<ExactDecimal> halfway = halfway_decimal(magnitude);
-    if (!halfway || significant_digits(out, end) != halfway->count - 1) return end;
-    // The result is one of the two candidates equally near the exact value. The upper one also
-    // lies in the interval: the interval reaches at least as far above the value as below (it
-    // is only narrower below, at a power of two), and both ends follow the same parity rule.
-    std::uint64_t upper = (halfway->digits + 5) / 10;
-    int exponent = halfway->exponent + 1;
-    while (upper % 10 == 0) {
-        upper /= 10;
-        ++exponent;
+    if (halfway && shortest.count == halfway->count - 1) {
+        // The result is one of the two candidates equally near the exact value. The upper one
+        // also lies in the interval: the interval reaches at least as far above the value as
+        // below (it is only narrower below, at a power of two), and both ends follow the same
+        // parity rule.
+        shortest = {(halfway->digits + 5) / 10, halfway->exponent + 1, shortest.count};
     }
-    return write_positional(out, upper, exponent);
+    while (shortest.digits % 10 == 0) {
+        shortest.digits /= 10;
+        ++shortest.exponent;
+    }
+    return write_positional(out, shortest.digits, shortest.exponent);
 }

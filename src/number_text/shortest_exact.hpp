@@ -1,8 +1,9 @@
 // The exact method of the shortest form, for every finite magnitude above zero.
 //
-// std::to_chars finds the smallest number of significant digits that lands in the rounding
-// interval and, among such decimals, the one nearest the exact value, all without error; but it
-// breaks an exact tie towards the even last digit, and ours goes to the larger magnitude. A tie
+// std::to_chars, in scientific notation, finds the smallest number of significant digits that
+// lands in the rounding interval and, among such decimals, the one nearest the exact value, all
+// without error; but it breaks an exact tie towards the even last digit, and ours goes to the
+// larger magnitude. A tie
 // needs the exact value to be a decimal N × 10^k whose last digit is 5 and which has one digit
 // more than the result. The factors 2 and 5 of the significand decide that without big numbers,
 // and only then is the result replaced by the upper candidate.

@@ -1,0 +1,19 @@
+// An independent reference for the shortest form, built the slow way: for each digit count it
+// takes the library's correctly rounded decimal and its two neighbours, and decides with exact
+// big-integer arithmetic which of them lie in the rounding interval and which is nearest.
+// Used by the tests on values where the library references break ties differently by design.
+#pragma once
+
+#include <string>
+
+struct ShortestReference {
+    std::string text;  // the magnitude's shortest form, without a sign
+    bool tie = false;  // two candidates were exactly equally near
+};
+
+// x must be finite and above zero.
+ShortestReference reference_shortest(double x);
+
+// The standard library's shortest digits (to_chars in scientific notation, which breaks ties to
+// even) laid out without an exponent; x must be finite and above zero.
+std::string library_shortest(double x);

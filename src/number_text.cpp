@@ -48,14 +48,25 @@ std::string shortest_text(double x) {
 std::string fixed_text(double x, int places) {
     if (std::isnan(x)) return std::string(not_a_number);
     if (places < 0) places = 0;
-    char buffer[64];
-    char* out = write_sign(buffer, x);
     const double magnitude = std::fabs(x);
-    if (std::isinf(magnitude)) return std::string(buffer, write_text(out, infinity));
-    if (char* end = fixed_fast(magnitude, places, out)) return std::string(buffer, end);
-    std::string text(buffer, out);
-    append_fixed_exact(text, magnitude, places);
-    return text;
+    if (places > max_fast_places) {  // never in the dialogue, which asks for two places
+        std::string text(1 + fixed_exact_length(places), '\0');
+        char* out = write_sign(text.data(), x);
+        char* end =
+            std::isinf(magnitude) ? write_text(out, infinity) : fixed_exact(magnitude, places, out);
+        text.resize(static_cast<std::size_t>(end - text.data()));
+        return text;
+    }
+    char buffer[1 + fixed_exact_length(max_fast_places)];
+    char* out = write_sign(buffer, x);
+    if (std::isinf(magnitude)) {
+        out = write_text(out, infinity);
+    } else if (char* end = fixed_fast(magnitude, places, out)) {
+        out = end;
+    } else {
+        out = fixed_exact(magnitude, places, out);
+    }
+    return std::string(buffer, out);
 }
 
 std::string integer_text(Int128 n) {

@@ -1,0 +1,150 @@
+// Times the number texts against the standard library on the same arrays of doubles, every
+// candidate producing a std::string, and prints each of ours as a ratio to std::to_chars.
+//   random    uniform random bit patterns (finite ones)
+//   table     table-like values: integers up to 2^128 times factors near 1, with two decimals
+//   decimals  values with two decimals, as a variance is
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "number_text.hpp"
+
+namespace {
+
+constexpr std::size_t value_count = 1 << 16;
+
+std::vector<double> random_bits() {
+    std::mt19937_64 random(1);
+    std::vector<double> values;
+    while (values.size() < value_count) {
+        const double x = std::bit_cast<double>(random());
+        if (std::isfinite(x)) values.push_back(x);
+    }
+    return values;
+}
+
+std::vector<double> table_like() {
+    std::mt19937_64 random(2);
+    std::vector<double> values;
+    while (values.size() < value_count) {
+        const double term = to_double(
+            static_cast<Int128>((UInt128{random()} << 64 | random()) >> (random() % 128)));
+        const double factor = 1.0 + std::ldexp(static_cast<double>(random() % 2000) - 1000, -12);
+        values.push_back(round_places(term * factor, 2));
+    }
+    return values;
+}
+
+std::vector<double> two_decimals() {
+    std::mt19937_64 random(3);
+    std::vector<double> values;
+    while (values.size() < value_count) {
+        const auto hundredths = static_cast<std::int64_t>(random() % 2'000'000) - 1'000'000;
+        values.push_back(static_cast<double>(hundredths) / 100.0);
+    }
+    return values;
+}
+
+const std::map<std::string, std::vector<double>>& arrays() {
+    static const std::map<std::string, std::vector<double>> all = {
+        {"random", random_bits()}, {"table", table_like()}, {"decimals", two_decimals()}};
+    return all;
+}
+
+std::string chars_shortest(double x) {
+    char text[400];
+    return std::string(text, std::to_chars(text, text + sizeof text, x).ptr);
+}
+std::string chars_fixed_shortest(double x) {
+    char text[400];
+    return std::string(text,
+                       std::to_chars(text, text + sizeof text, x, std::chars_format::fixed).ptr);
+}
+std::string chars_fixed(double x) {
+    char text[400];
+    return std::string(text,
+                       std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, 2).ptr);
+}
+std::string printf_fixed(double x) {
+    char text[400];
+    const int length = std::snprintf(text, sizeof text, "%.2f", x);
+    return std::string(text, static_cast<std::size_t>(length));
+}
+std::string ours_shortest(double x) {
+    return shortest_text(x);
+}
+std::string ours_fixed(double x) {
+    return fixed_text(x, 2);
+}
+
+template <std::string (*convert)(double)>
+void run(benchmark::State& state, const std::vector<double>* values) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = convert((*values)[i++ & (value_count - 1)]);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// Keeps each benchmark's time per conversion, by name, to print the ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    struct Candidate {
+        const char* name;
+        void (*function)(benchmark::State&, const std::vector<double>*);
+    };
+    const Candidate candidates[] = {
+        {"shortest/ours", run<ours_shortest>},
+        {"shortest/to_chars", run<chars_shortest>},
+        {"shortest/to_chars_fixed", run<chars_fixed_shortest>},
+        {"fixed/ours", run<ours_fixed>},
+        {"fixed/to_chars", run<chars_fixed>},
+        {"fixed/snprintf", run<printf_fixed>},
+    };
+    for (const auto& [array, values] : arrays()) {
+        for (const Candidate& candidate : candidates)
+            benchmark::RegisterBenchmark((std::string(candidate.name) + "/" + array).c_str(),
+                                         candidate.function, &values);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // to_chars_fixed is the shortest form without a format of its own choosing: like ours it
+    // never uses an exponent, though it writes large integers with all their exact digits.
+    std::cout << "\nRatios, ours to the library on the same values (goal: at most 1.0):\n";
+    const char* pairs[][2] = {{"shortest/ours", "shortest/to_chars"},
+                              {"shortest/ours", "shortest/to_chars_fixed"},
+                              {"fixed/ours", "fixed/to_chars"},
+                              {"fixed/ours", "fixed/snprintf"}};
+    for (const auto& [array, values] : arrays()) {
+        for (const auto& [ours_name, library_name] : pairs) {
+            const double ours = reporter.nanoseconds[std::string(ours_name) + "/" + array];
+            const double library = reporter.nanoseconds[std::string(library_name) + "/" + array];
+            if (library > 0)
+                std::printf("  %-9s %-14s against %-24s %.2f  (%.1f ns against %.1f ns)\n",
+                            array.c_str(), ours_name, library_name, ours / library, ours, library);
+        }
+    }
+    benchmark::Shutdown();
+}

@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"ZeroTimesInfinityIsNaN", "0\n0\n5\n2\n",
                    first_condition + header("inf") + row("1", "NaN", "NaN") +
                        row("2", "NaN", "NaN") + rule_line},
+        Transcript{"NegativeQuantityClosesAtOnce", "1\n1\n2\n-5\n",
+                   first_condition + header("0") + rule_line},
         Transcript{"ThirdTermOverflows", max + "\n1\n0\n5\n",
                    first_condition + header("100") + out_of_numbers},
         Transcript{"ThirdTermOverflowsBeforeTheQuantityCounts", max + "\n1\n0\n0\n",

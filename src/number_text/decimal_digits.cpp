@@ -8,7 +8,7 @@ namespace {
 // "00" "01" ... "99": two digits per division halves the divisions.
 constexpr std::array<char, 200> two_digit_table = [] {
     std::array<char, 200> table{};
-    for (int i = 0; i < 100; ++i) {
+    for (std::size_t i = 0; i < 100; ++i) {
         table[2 * i] = static_cast<char>('0' + i / 10);
         table[2 * i + 1] = static_cast<char>('0' + i % 10);
     }

@@ -17,7 +17,8 @@ constexpr std::uint64_t power_of_ten(int exponent) {
 
 int bit_width(UInt128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);
-    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(n));
+    return static_cast<int>(high != 0 ? 64 + std::bit_width(high)
+                                      : std::bit_width(static_cast<std::uint64_t>(n)));
 }
 
 // units / 10^places with the point in place, and at least one digit before it.

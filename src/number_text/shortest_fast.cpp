@@ -22,7 +22,7 @@ char* shortest_fast(double magnitude, char* out) {
     // away, or has finer digits and so lies below k/100's leading power of ten: more than 0.01
     // away, or a tenth of k/100 away when k/100 is that power. So k/100 is the only candidate.
     const double scaled = magnitude * 100.0;  // below 2^53, so k is exact in a double
-    std::uint64_t k = static_cast<std::uint64_t>(scaled + 0.5);
+    auto k = static_cast<std::uint64_t>(std::llround(scaled));
     if (k == 0 || static_cast<double>(k) / 100.0 != magnitude) return nullptr;
     int exponent = -2;
     while (exponent < 0 && k % 10 == 0) {

@@ -18,6 +18,7 @@
 enum class Alignment { right, left };
 
 std::string shortest_text(double x);
+// `places` decimals; a negative count counts as none. The dialogue always asks for two.
 std::string fixed_text(double x, int places);
 std::string integer_text(Int128 n);
 // The text with spaces added before (right) or after (left) it up to `width`; never cut.

@@ -1,7 +1,8 @@
-// An independent reference for the shortest form, built the slow way: for each digit count it
-// takes the library's correctly rounded decimal and its two neighbours, and decides with exact
-// big-integer arithmetic which of them lie in the rounding interval and which is nearest.
-// Used by the tests on values where the library references break ties differently by design.
+// A reference for the shortest form, built the slow way and sharing no code with the program's:
+// for each digit count it takes the library's correctly rounded decimal and its two neighbours
+// as the only candidates that can be nearest, and decides with exact big-integer arithmetic
+// which of them lie in the rounding interval, which is nearest, and whether two tie. Used by the
+// tests on values where the library references break ties differently by design.
 #pragma once
 
 #include <string>

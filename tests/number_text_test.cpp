@@ -75,6 +75,35 @@ TEST(FixedPlaces, OtherCountsOfPlaces) {
     EXPECT_EQ(fixed_text(0.0625, 3), "0.062");
     EXPECT_EQ(fixed_text(1.5, 19), "1.5000000000000000000");
     EXPECT_EQ(fixed_text(0.1, 25), "0.1000000000000000055511151");
+    EXPECT_EQ(fixed_text(0x1.fffffffffffffp-65, 19), "0.0000000000000000001");
+    EXPECT_EQ(fixed_text(2.5, -1), "2");
+}
+
+std::string printf_fixed(double x, int places) {
+    if (std::isnan(x)) return "NaN";
+    char text[400];
+    std::snprintf(text, sizeof text, "%.*f", places, x);
+    return text;
+}
+
+// Every count of places up to beyond the fast path's 19, on values from far below one unit of
+// the last place to far above the 128-bit range, and around each count's switch to the exact
+// method at 2^128 / 10^places.
+TEST(FixedPlaces, EqualsPrintfForEveryCount) {
+    std::mt19937_64 random(20261219);
+    for (int places = 0; places <= 24; ++places) {
+        for (int i = 0; i < 40'000; ++i) {
+            const double x = std::ldexp(static_cast<double>(random() >> 11),
+                                        static_cast<int>(random() % 300) - 200);
+            ASSERT_EQ(fixed_text(x, places), printf_fixed(x, places)) << std::hexfloat << x;
+        }
+        const double switch_point = 0x1p128 / std::pow(10.0, places);
+        double x = switch_point;
+        for (int i = 0; i < 50; ++i)
+            x = std::nextafter(x, 0.0);
+        for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf))
+            ASSERT_EQ(fixed_text(-x, places), printf_fixed(-x, places)) << std::hexfloat << x;
+    }
 }
 
 TEST(IntegerText, WritesEveryDigit) {
@@ -115,21 +144,14 @@ double random_value(std::mt19937_64& random, std::uint64_t index) {
 
 constexpr std::uint64_t property_count = 3'000'000;
 
-std::string printf_fixed(double x) {
-    if (std::isnan(x)) return "NaN";
-    char text[400];
-    std::snprintf(text, sizeof text, "%.2f", x);
-    return text;
-}
-
 TEST(FixedProperty, EqualsPrintfOnMillionsOfValues) {
     std::mt19937_64 random(20261215);
     std::uint64_t mismatches = 0;
     for (std::uint64_t i = 0; i < property_count; ++i) {
         const double x = random_value(random, i);
         const std::string ours = fixed_text(x, 2);
-        if (ours != printf_fixed(x) && ++mismatches <= 5)
-            ADD_FAILURE() << std::hexfloat << x << ": " << ours << " vs " << printf_fixed(x);
+        if (ours != printf_fixed(x, 2) && ++mismatches <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << ours << " vs " << printf_fixed(x, 2);
     }
     EXPECT_EQ(mismatches, 0u);
 }
@@ -167,19 +189,20 @@ TEST(ShortestProperty, EqualsTheBigIntegerReference) {
     }
 }
 
-// Values whose exact decimal has 16 to 18 digits ending in 5: odd × 2^-k with odd × 5^k in that
-// range. Many of them lie exactly halfway between the two nearest 15-to-17-digit decimals.
+// Values odd × 2^-k whose exact decimal, odd × 5^k × 10^-k, has 14 to 19 digits ending in 5:
+// many lie exactly halfway between the two nearest shortest candidates, and the rest border on
+// that case from both sides.
 TEST(ShortestTies, GoToTheLargerMagnitude) {
     std::mt19937_64 random(20261218);
     int ties = 0;
-    for (int k = 1; k <= 25; ++k) {
-        double five_power = std::pow(5.0, k);
-        const double lowest = std::max(1e15 / five_power, 1.0);
-        const double highest = std::min(1e18 / five_power, 0x1p53);
+    for (int k = 1; k <= 30; ++k) {
+        const double five_power = std::pow(5.0, k);
+        const double lowest = std::max(1e13 / five_power, 1.0);
+        const double highest = std::min(1e19 / five_power, 0x1p53);
         if (lowest >= highest) continue;
-        std::uniform_real_distribution<double> range(lowest, highest);
+        std::uniform_real_distribution<double> range(std::log(lowest), std::log(highest));
         for (int i = 0; i < 400; ++i) {
-            const auto odd = static_cast<std::uint64_t>(range(random)) | 1;
+            const auto odd = static_cast<std::uint64_t>(std::exp(range(random))) | 1;
             const double x = std::ldexp(static_cast<double>(odd), -k);
             const ShortestReference reference = reference_shortest(x);
             ties += reference.tie;

@@ -67,7 +67,8 @@ char* write_digits_padded(char* out, std::uint64_t n, int count) {
 
 char* write_digits(char* out, UInt128 n) {
     if (n <= UINT64_MAX) return write_digits(out, static_cast<std::uint64_t>(n));
-    // 2^128 < 10^39, so the high part has at most 20 digits and the low part exactly 19.
+    // 2^128 < 10^39, so the high part has at most 20 digits (it may exceed 2^64, and then
+    // splits once more) and the low part exactly 19.
     const UInt128 high = n / ten_to_19;
     out = write_digits(out, high);
     return write_digits_padded(out, static_cast<std::uint64_t>(n - high * ten_to_19), 19);

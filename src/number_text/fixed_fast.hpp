@@ -8,5 +8,5 @@
 inline constexpr int max_fast_places = 19;
 
 // Writes the magnitude (finite, zero included) with `places` decimals and returns the end, at
-// most 41 characters; or returns nullptr.
+// most 40 characters; or returns nullptr.
 char* fixed_fast(double magnitude, int places, char* out);

@@ -17,33 +17,27 @@ struct ExactDecimal {
     int count;  // significant digits
 };
 
-// The exact value when it could lie halfway between two shortest candidates: a last digit 5,
-// and 16 to 18 significant digits. With 15 or fewer digits no shorter decimal shares its double
-// (any two decimals of up to 15 digits round to different doubles), and with more than 18 the
-// candidates would need more than the 17 digits that always suffice.
+// The exact value when it could lie halfway between two shortest candidates that both belong
+// to the interval. Write the magnitude as odd × 2^power and its significand as m × 2^e. Such a
+// value has a last digit 5 at the place of 10^power, so it is N × 10^power with N ending in 5,
+// which is N × 5^power × 2^power; by unique factorisation N = odd × 5^-power, with power < 0.
+// The candidates lie 5 × 10^power away, within half an ulp, 2^(e-1) <= 2^(power-1), which
+// needs power <= -2; and half an ulp is at most the magnitude × 2^-53 (m >= 2^52: a subnormal's
+// N is far too long), so N >= 5 × 2^53 and has 17 digits or, the candidates having at most 17,
+// 18.
 std::optional<ExactDecimal> halfway_decimal(double magnitude) {
     const DoubleParts parts = take_apart(magnitude);
     const int twos = std::countr_zero(parts.significand);
-    std::uint64_t digits = parts.significand >> twos;
     const int power = parts.exponent + twos;
-    // magnitude = odd × 2^power. A decimal N × 10^power with N ending in 5 (so odd) is
-    // N × 5^power × 2^power; by unique factorisation it equals the magnitude exactly when
-    // N = odd / 5^power for power >= 0, or N = odd × 5^-power for power < 0.
-    constexpr std::uint64_t limit = 1'000'000'000'000'000'000u;  // 10^18: no more than 18 digits
-    if (power >= 0) {
-        for (int i = 0; i <= power; ++i) {  // one factor 5 more, for the last digit 5
-            if (digits % 5 != 0) return std::nullopt;
-            if (i < power) digits /= 5;
-        }
-    } else {
-        if (power < -25) return std::nullopt;  // 5^26 alone has 19 digits
-        for (int i = 0; i < -power; ++i) {
-            if (digits > limit / 5) return std::nullopt;
-            digits *= 5;
-        }
+    if (power > -2 || power < -25) return std::nullopt;          // 5^26 alone has 19 digits
+    constexpr std::uint64_t limit = 1'000'000'000'000'000'000u;  // 10^18
+    std::uint64_t digits = parts.significand >> twos;
+    for (int i = 0; i < -power; ++i) {
+        if (digits > limit / 5) return std::nullopt;
+        digits *= 5;
     }
     const int count = digit_count(digits);
-    if (count < 16 || count > 18) return std::nullopt;
+    if (count < 17) return std::nullopt;
     return ExactDecimal{digits, power, count};
 }
 

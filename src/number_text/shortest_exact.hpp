@@ -3,10 +3,13 @@
 // std::to_chars, in scientific notation, finds the smallest number of significant digits that
 // lands in the rounding interval and, among such decimals, the one nearest the exact value, all
 // without error; but it breaks an exact tie towards the even last digit, and ours goes to the
-// larger magnitude. A tie
-// needs the exact value to be a decimal N × 10^k whose last digit is 5 and which has one digit
-// more than the result. The factors 2 and 5 of the significand decide that without big numbers,
-// and only then is the result replaced by the upper candidate.
+// larger magnitude. A tie needs the exact value to be a decimal N × 10^k whose last digit is 5
+// and which has one digit more than the result. The factors 2 and 5 of the significand decide
+// that without big numbers, and only then is the result replaced by the upper candidate.
+//
+// The library takes the ends of a subnormal's interval by the significand's true parity, where
+// ours counts every subnormal as even; that never shows, because those ends have hundreds of
+// significant digits and so are never a shortest candidate.
 #pragma once
 
 // Writes the shortest digits of a finite magnitude above zero and returns the end; at most 330

@@ -15,7 +15,7 @@ char* shortest_fast(double magnitude, char* out) {
         return write_digits(out, static_cast<std::uint64_t>(magnitude));
     }
     if (magnitude >= 0x1p46) return nullptr;
-    // Below 2^46 the whole interval is narrower than 2^-7, less than 0.01. If the double nearest
+    // Below 2^46 the whole interval is at most 2^-7 wide, less than 0.01. If the double nearest
     // to k/100 is x, then k/100 lies in x's interval (the nearest-even rounding of a point on the
     // interval's end goes to x exactly when the end belongs to the interval). Every other decimal
     // with at most as many significant digits either is a multiple of 0.01, so at least 0.01

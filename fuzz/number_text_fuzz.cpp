@@ -4,6 +4,7 @@
 // - shortest_text(x) has no exponent and no trailing zeros after a point, reads back (strtod) as
 //   the same double, sign of zero included, and has no more significant digits than the shortest
 //   round trip of std::to_chars.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -55,7 +56,7 @@ bool is_plain_decimal(std::string_view text) {
 }
 
 bool same_bits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
 void check_shortest(double x) {

@@ -36,10 +36,10 @@ RunSetup traced(const std::string& strace, std::string_view injection) {
     RunSetup setup;
     setup.launcher = {strace, "-f", "-qq", "-o", "/dev/null"};
     if (!injection.empty()) {
-        setup.launcher.push_back("-P");
-        setup.launcher.push_back(injection.starts_with("read") ? "{stdin}" : "{stdout}");
-        setup.launcher.push_back("-e");
-        setup.launcher.push_back("inject=" + std::string(injection));
+        setup.launcher.emplace_back("-P");
+        setup.launcher.emplace_back(injection.starts_with("read") ? "{stdin}" : "{stdout}");
+        setup.launcher.emplace_back("-e");
+        setup.launcher.emplace_back("inject=" + std::string(injection));
     }
     return setup;
 }

@@ -23,6 +23,6 @@ ensure_packages() {
 build_into() {
     local dir=$1
     shift
-    ensure_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev || return 1
+    ensure_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev strace groff-base || return 1
     cmake -S "$repo_root" -B "$dir" -G Ninja "$@" >&2 && cmake --build "$dir" >&2
 }

@@ -12,8 +12,8 @@
 #endif
 #include <string_view>
 
-__extension__ typedef __int128 Int128;
-__extension__ typedef unsigned __int128 UInt128;
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
 
 inline constexpr Int128 int128_max = static_cast<Int128>(~UInt128{0} >> 1);
 inline constexpr Int128 int128_min = -int128_max - 1;

@@ -116,7 +116,7 @@ void prepare_streams() {
         open_missing_with_fcntl();
     } else {
         for (const pollfd& p : fds) {
-            if (p.revents & POLLNVAL) reopen_on_dev_null(p.fd);
+            if ((p.revents & POLLNVAL) != 0) reopen_on_dev_null(p.fd);
         }
     }
     if (std::signal(SIGPIPE, SIG_IGN) == SIG_ERR) std::abort();
@@ -161,7 +161,7 @@ void fatal(std::string_view message, SourceLocation where) {
 }
 
 void exit_at_end_of_input(SourceLocation where) {
-    if (isatty(1)) write_text("\n", where);
+    if (isatty(1) == 1) write_text("\n", where);
     check(send_pending(), where);
     std::_Exit(0);
 }

@@ -105,6 +105,33 @@ bool is_white_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
+// The length of the UTF-8 sequence that a lead byte starts, or 0 for a byte that cannot lead
+// one: a stray continuation byte, the overlong leads 0xC0 and 0xC1, or a lead above 0xF4.
+std::size_t sequence_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// The second byte bounds what the lead alone cannot: overlong three- and four-byte forms,
+// surrogates, and code points above U+10FFFF.
+bool second_byte_fits(unsigned char lead, unsigned char second) {
+    return !((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F));
+}
+
+// Whether `length` bytes from `at` are one strict UTF-8 sequence; a length of 0 never is.
+bool is_valid_sequence(std::string_view bytes, std::size_t at, std::size_t length) {
+    if (length == 0 || at + length > bytes.size()) return false;
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return false;
+    }
+    return length == 1 || second_byte_fits(byte(0), byte(1));
+}
+
 // Accumulates digits toward the sign, so that -2^127 is reachable. Texts of up to 31 digits stay
 // below 10^31 < 2^127 in magnitude and need no overflow test.
 constexpr std::size_t digits_that_cannot_overflow = 31;
@@ -154,32 +181,11 @@ InputLine read_line(SourceLocation where) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-    std::size_t i = 0;
-    auto continuation = [&](std::size_t at) {
-        return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
-    };
-    while (i < bytes.size()) {
-        unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0) return false;  // stray continuation, overlong 0xC0/0xC1, or above 0xF4
-        for (std::size_t k = 1; k < length; ++k) {
-            if (!continuation(i + k)) return false;
-        }
-        // The second byte bounds what the lead alone cannot: overlong three- and four-byte
-        // forms, surrogates, and code points above U+10FFFF.
-        unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-            return false;
-        }
-        i += length;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t length = sequence_length(static_cast<unsigned char>(bytes[at]));
+        if (!is_valid_sequence(bytes, at, length)) return false;
+        at += length;
     }
     return true;
 }

@@ -88,6 +88,25 @@ ChildStreams open_streams(RunSetup setup) {
     return s;
 }
 
+// Child side: what /proc shows as the target of one of the child's descriptors.
+std::string descriptor_name(int fd) {
+    std::array<char, 256> name{};
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t n = readlink(link.c_str(), name.data(), name.size());
+    return n > 0 ? std::string(name.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
+// Child side: the launcher's words with the descriptor names put in.
+std::vector<std::string> launcher_words(const std::vector<std::string>& launcher) {
+    std::vector<std::string> words;
+    for (const std::string& word : launcher) {
+        words.push_back(word == "{stdin}"    ? descriptor_name(0)
+                        : word == "{stdout}" ? descriptor_name(1)
+                                             : word);
+    }
+    return words;
+}
+
 void close_if_open(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -141,11 +160,16 @@ RunResult run_program(std::string_view input, RunSetup setup) {
         place(s.out, 1);
         place(err.write_end, 2);
         signal(SIGPIPE, SIG_DFL);
-        std::vector<char*> argv{const_cast<char*>("tarvelle")};
+        std::vector<std::string> launcher = launcher_words(setup.launcher);
+        std::string binary = TARVELLE_BINARY;
+        std::vector<char*> argv;
+        for (std::string& word : launcher)
+            argv.push_back(word.data());
+        argv.push_back(launcher.empty() ? const_cast<char*>("tarvelle") : binary.data());
         for (std::string& argument : setup.arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        execv(TARVELLE_BINARY, argv.data());
+        execv(launcher.empty() ? TARVELLE_BINARY : argv[0], argv.data());
         _exit(127);
     }
     close_if_open(s.in);

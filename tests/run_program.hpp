@@ -20,6 +20,10 @@ struct RunSetup {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;
     std::vector<std::string> arguments;
+    // When not empty, a command that runs the binary, such as a tracer: its words (the first a
+    // full path), then the binary, then the arguments. The words "{stdin}" and "{stdout}" become
+    // what the kernel names the child's descriptor 0 or 1, such as "pipe:[1234]".
+    std::vector<std::string> launcher;
 };
 
 struct RunResult {

@@ -1,0 +1,142 @@
+// Arbitrary bytes as one answer line, through the UTF-8 check, the trimming and parse_number the
+// reader uses, each compared with a reference written another way: the UTF-8 check by code point
+// values instead of lead and second bytes, the trimming on decoded code points, the parse by
+// comparing the digit string with the range limits and accumulating the magnitude unsigned.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "number_entry.hpp"
+
+namespace {
+
+using Parsed = std::variant<Int128, Rejection>;
+
+struct Decoded {
+    char32_t value;
+    std::size_t start;
+    std::size_t length;
+};
+
+bool is_continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Decodes by the bit patterns alone, then rejects by value what strict UTF-8 forbids.
+std::optional<std::vector<Decoded>> reference_decode(std::string_view bytes) {
+    std::vector<Decoded> code_points;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        auto lead = static_cast<unsigned char>(bytes[at]);
+        std::size_t length = lead < 0x80         ? 1
+                             : lead >> 5 == 0x6  ? 2
+                             : lead >> 4 == 0xE  ? 3
+                             : lead >> 3 == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || at + length > bytes.size()) return std::nullopt;
+        char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto byte = static_cast<unsigned char>(bytes[at + k]);
+            if (!is_continuation(byte)) return std::nullopt;
+            value = value << 6 | (byte & 0x3F);
+        }
+        constexpr char32_t smallest_of_length[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (value < smallest_of_length[length]) return std::nullopt;  // overlong
+        if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;  // surrogate
+        if (value > 0x10FFFF) return std::nullopt;
+        code_points.push_back({value, at, length});
+        at += length;
+    }
+    return code_points;
+}
+
+// Unicode's White_Space property, listed rather than range-tested.
+bool is_reference_white_space(char32_t c) {
+    constexpr char32_t white_space[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
+                                        0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
+                                        0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
+                                        0x2029, 0x202F, 0x205F, 0x3000};
+    for (char32_t w : white_space) {
+        if (c == w) return true;
+    }
+    return false;
+}
+
+std::string_view reference_trim(std::string_view bytes, const std::vector<Decoded>& code_points) {
+    std::size_t first = 0;
+    std::size_t last = code_points.size();
+    while (first < last && is_reference_white_space(code_points[first].value))
+        ++first;
+    while (last > first && is_reference_white_space(code_points[last - 1].value))
+        --last;
+    if (first == last) return bytes.substr(0, 0);
+    std::size_t start = code_points[first].start;
+    return bytes.substr(start, code_points[last - 1].start + code_points[last - 1].length - start);
+}
+
+Parsed reference_parse(std::string_view text) {
+    if (text.empty()) return Rejection::empty;
+    bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return Rejection::invalid_digit;
+    std::size_t significant = text.find_first_not_of('0');
+    std::string_view digits = significant == std::string_view::npos ? "" : text.substr(significant);
+    // 2^127 - 1 and 2^127: equal lengths, so a string comparison orders them like numbers.
+    std::string_view limit = negative ? "170141183460469231731687303715884105728"
+                                      : "170141183460469231731687303715884105727";
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
+        return negative ? Rejection::below_minimum : Rejection::above_maximum;
+    UInt128 magnitude = 0;
+    for (char c : digits)
+        magnitude = magnitude * 10 + static_cast<unsigned>(c - '0');
+    return static_cast<Int128>(negative ? 0 - magnitude : magnitude);
+}
+
+std::string decimal(Int128 value) {
+    UInt128 magnitude = value < 0 ? 0 - static_cast<UInt128>(value) : static_cast<UInt128>(value);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string describe(const Parsed& parsed) {
+    if (const Int128* value = std::get_if<Int128>(&parsed)) return decimal(*value);
+    return "rejection " + std::to_string(static_cast<int>(std::get<Rejection>(parsed)));
+}
+
+void require(bool holds, const char* what, const std::string& detail = "") {
+    if (holds) return;
+    std::fprintf(stderr, "number entry: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    // The reader hands over one line: everything up to and including the first line feed.
+    std::size_t line_feed = input.find('\n');
+    std::string_view line =
+        line_feed == std::string_view::npos ? input : input.substr(0, line_feed + 1);
+    std::optional<std::vector<Decoded>> code_points = reference_decode(line);
+    require(is_valid_utf8(line) == code_points.has_value(), "UTF-8 verdicts differ");
+    if (!code_points) return 0;
+    std::string_view trimmed = trim_white_space(line);
+    std::string_view expected_trim = reference_trim(line, *code_points);
+    require(trimmed == expected_trim,
+            "trimming differs:", std::string(trimmed) + " | " + std::string(expected_trim));
+    Parsed parsed = parse_number(trimmed);
+    Parsed expected = reference_parse(trimmed);
+    require(parsed == expected, "parse differs:", describe(parsed) + " | " + describe(expected));
+    return 0;
+}

@@ -1,0 +1,138 @@
+// The real binary under strace's fault injection: read(2) on standard input and write(2) on
+// standard output interrupted, failing, accepting nothing or only part of the text.
+//
+// "-P {stdin}" or "-P {stdout}" limits the injection to the pipe on that descriptor, so the
+// dynamic loader's reads and the fatal report on standard error are never hit, and "when=N"
+// counts only the calls on that descriptor.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+constexpr std::string_view first = "Enter the first  fib: ";
+constexpr std::string_view second = "Enter the second fib: ";
+constexpr std::string_view session = "1\n1\n2\n3\n";
+
+std::optional<std::string> find_strace() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::string candidate = folder + "/strace";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+RunSetup traced(const std::string& strace, std::string_view injection) {
+    RunSetup setup;
+    setup.launcher = {strace, "-f", "-qq", "-o", "/dev/null"};
+    if (!injection.empty()) {
+        setup.launcher.emplace_back("-P");
+        setup.launcher.emplace_back(injection.starts_with("read") ? "{stdin}" : "{stdout}");
+        setup.launcher.emplace_back("-e");
+        setup.launcher.emplace_back("inject=" + std::string(injection));
+    }
+    return setup;
+}
+
+// Why the injection tests cannot run here, or empty when they can: strace must exist and be
+// allowed to trace (containers often forbid ptrace).
+std::string why_strace_cannot_run() {
+    std::optional<std::string> strace = find_strace();
+    if (!strace) return "strace is not installed";
+    RunResult run = run_program(session, traced(*strace, ""));
+    if (run.exit_status != 0 || !run.err.empty()) {
+        return "strace cannot trace here (is ptrace forbidden?): " + run.err;
+    }
+    return "";
+}
+
+struct FaultCase {
+    std::string name;
+    std::string injection;
+    std::string input;
+    int exit_status;
+    std::string report;  // the fatal report without its location; empty for none
+    // The expected standard output, from that of the same input without faults.
+    std::string (*output)(const std::string& plain);
+};
+
+std::string unchanged(const std::string& plain) {
+    return plain;
+}
+std::string nothing(const std::string&) {
+    return "";
+}
+std::string banner_only(const std::string& plain) {
+    return plain.substr(0, plain.size() - after_banner(plain).size());
+}
+std::string banner_and_first_prompt(const std::string& plain) {
+    return banner_only(plain) + std::string(first);
+}
+std::string banner_and_two_prompts(const std::string& plain) {
+    return banner_only(plain) + std::string(first) + std::string(second);
+}
+// strace fakes a short write: the call is skipped and reports 5 bytes written. Writing on from
+// the reported count loses exactly those 5 bytes and repeats nothing.
+std::string without_first_five_bytes(const std::string& plain) {
+    return plain.substr(5);
+}
+
+constexpr std::string_view eio_report =
+    R"(tarvelle: Did not enter a correct string: Os { code: 5, kind: Other, message: "Input/output error" })";
+
+class Fault : public testing::TestWithParam<FaultCase> {
+  protected:
+    void SetUp() override {
+        static const std::string reason = why_strace_cannot_run();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+    }
+};
+
+TEST_P(Fault, EndsAsExpected) {
+    const FaultCase& c = GetParam();
+    RunResult plain = run_program(c.input);
+    RunResult run = run_program(c.input, traced(*find_strace(), c.injection));
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_status, c.exit_status);
+    EXPECT_EQ(run.out, c.output(plain.out));
+    EXPECT_EQ(report_message(run.err), c.report);
+    if (!c.report.empty()) {
+        EXPECT_TRUE(run.err.ends_with(")\n")) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strace, Fault,
+    testing::Values(
+        // Every other call interrupted: retried, and nothing of it shows.
+        FaultCase{"InterruptedReads", "read:error=EINTR:when=1+2", std::string(session), 0, "",
+                  unchanged},
+        FaultCase{"InterruptedWrites", "write:error=EINTR:when=1+2", std::string(session), 0, "",
+                  unchanged},
+        // A failing read ends the dialogue after the prompt it answers, with the error's record.
+        FaultCase{"FailingFirstRead", "read:error=EIO:when=1", std::string(session), 101,
+                  std::string(eio_report), banner_and_first_prompt},
+        FaultCase{"FailingSecondRead", "read:error=EIO:when=2", "1\n", 101, std::string(eio_report),
+                  banner_and_two_prompts},
+        // The banner is written directly, not through the buffer.
+        FaultCase{"BannerWriteTakesNothing", "write:retval=0:when=1", std::string(session), 101,
+                  "tarvelle: failed printing to stdout: failed to write whole buffer", nothing},
+        // The prompt's flush fails unnoticed; the final flush at the end of input is fatal.
+        FaultCase{"PendingPromptWriteTakesNothing", "write:retval=0:when=2+", "", 101,
+                  "tarvelle: failed printing to stdout: failed to write the buffered data",
+                  banner_only},
+        FaultCase{"ShortWrite", "write:retval=5:when=1", std::string(session), 0, "",
+                  without_first_five_bytes}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -96,13 +96,16 @@ void run(benchmark::State& state, const std::vector<double>* values) {
     }
 }
 
-// Keeps each benchmark's time per conversion, by name, to print the ratios after the run.
+// Keeps each benchmark's time per conversion, by name, to print the ratios after the run: the
+// median when the run is repeated (--benchmark_repetitions=N).
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> nanoseconds;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            nanoseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -115,6 +115,18 @@ TEST(IntegerText, WritesEveryDigit) {
     EXPECT_EQ(integer_text(int128_min), "-170141183460469231731687303715884105728");
 }
 
+TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
+    Int128 power = 1;
+    for (std::size_t digits = 1; digits <= 38; ++digits) {
+        power *= 10;
+        EXPECT_EQ(integer_text(power - 1), std::string(digits, '9'));
+        std::string text = "1";
+        text.append(digits, '0');
+        EXPECT_EQ(integer_text(power), text);
+        EXPECT_EQ(integer_text(-power), "-" + text);
+    }
+}
+
 TEST(PadField, AddsSpacesOnTheAlignedSideAndNeverCuts) {
     EXPECT_EQ(pad_field("3.00", 36, Alignment::right), std::string(32, ' ') + "3.00");
     EXPECT_EQ(pad_field("3.00", 36, Alignment::left), "3.00" + std::string(32, ' '));

@@ -1,6 +1,7 @@
 #include "number_text/decimal_digits.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -42,21 +43,27 @@ char* write_zeros(char* out, int count) {
 }  // namespace
 
 int digit_count(std::uint64_t n) {
-    int count = 1;
-    while (n >= 10) {
-        n /= 10;
-        ++count;
-    }
-    return count;
+    static constexpr std::array<std::uint64_t, 20> powers = [] {
+        std::array<std::uint64_t, 20> table{};
+        std::uint64_t power = 1;
+        for (std::uint64_t& entry : table) {
+            entry = power;
+            power *= 10;  // wraps after 10^19, past the last entry used
+        }
+        return table;
+    }();
+    // 1233/4096 is just below log10(2): for every bit width from 1 to 64 the estimate is the
+    // count or one less, and one comparison settles which. Zero counts as one digit; setting the
+    // lowest bit changes nothing else, as the powers of ten it is compared with are even.
+    const std::uint64_t odd = n | 1;
+    const auto estimate = static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
+    return static_cast<int>(estimate) + (odd >= powers[estimate] ? 1 : 0);
 }
 
 char* write_digits(char* out, std::uint64_t n) {
-    char scratch[20];
-    char* end = scratch + sizeof scratch;
-    char* begin = write_backwards(end, n);
-    const auto length = static_cast<std::size_t>(end - begin);
-    std::memcpy(out, begin, length);
-    return out + length;
+    char* end = out + digit_count(n);
+    write_backwards(end, n);
+    return end;
 }
 
 char* write_digits_padded(char* out, std::uint64_t n, int count) {
@@ -79,11 +86,13 @@ char* write_positional(char* out, std::uint64_t digits, int exponent) {
     const int count = digit_count(digits);
     const int fraction = -exponent;
     if (count > fraction) {
-        char* end = write_digits(out, digits);
-        // Shift the fraction's digits one place right to open room for the point.
-        std::memmove(end - fraction + 1, end - fraction, static_cast<std::size_t>(fraction));
-        end[-fraction] = '.';
-        return end + 1;
+        // The fraction's digits go after the point, the rest before it.
+        std::uint64_t unit = 1;
+        for (int i = 0; i < fraction; ++i)
+            unit *= 10;
+        char* point = write_digits(out, digits / unit);
+        *point = '.';
+        return write_digits_padded(point + 1, digits % unit, fraction);
     }
     *out++ = '0';
     *out++ = '.';

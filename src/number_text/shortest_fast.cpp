@@ -6,7 +6,9 @@
 #include "number_text/decimal_digits.hpp"
 
 char* shortest_fast(double magnitude, char* out) {
-    if (magnitude < 0x1p53 && magnitude == std::floor(magnitude)) {
+    // Neither kind below lies outside these bounds (a two-decimal value is at least 0.01).
+    if (magnitude < 0.005 || magnitude >= 0x1p53) return nullptr;
+    if (magnitude == std::floor(magnitude)) {
         // The exact integer is a candidate, and no other decimal with as few significant digits
         // comes within a half unit: other integers are a whole unit away, and a decimal with a
         // fraction and no more digits lies below the integer's leading power of ten, at least a

@@ -81,12 +81,33 @@ char* write_digits(char* out, UInt128 n) {
     return write_digits_padded(out, static_cast<std::uint64_t>(n - high * ten_to_19), 19);
 }
 
+char* write_positional(char* out, std::string_view digits, int exponent) {
+    const auto count = static_cast<int>(digits.size());
+    if (exponent >= 0) {
+        std::memcpy(out, digits.data(), digits.size());
+        return write_zeros(out + count, exponent);
+    }
+    const int fraction = -exponent;
+    if (count > fraction) {
+        const auto whole = static_cast<std::size_t>(count - fraction);
+        std::memcpy(out, digits.data(), whole);
+        out[whole] = '.';
+        std::memcpy(out + whole + 1, digits.data() + whole, static_cast<std::size_t>(fraction));
+        return out + count + 1;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    out = write_zeros(out, fraction - count);
+    std::memcpy(out, digits.data(), digits.size());
+    return out + count;
+}
+
 char* write_positional(char* out, std::uint64_t digits, int exponent) {
     if (exponent >= 0) return write_zeros(write_digits(out, digits), exponent);
     const int count = digit_count(digits);
     const int fraction = -exponent;
     if (count > fraction) {
-        // The fraction's digits go after the point, the rest before it.
+        // Straight from the number, without a detour through characters: the fast path's case.
         std::uint64_t unit = 1;
         for (int i = 0; i < fraction; ++i)
             unit *= 10;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common.hpp"
 
@@ -14,8 +15,10 @@ char* write_digits(char* out, UInt128 n);
 char* write_digits_padded(char* out, std::uint64_t n, int count);
 
 // digits × 10^exponent in positional notation, never with an exponent: "0.0025", "12.5", "3400".
-// `digits` must not end in a zero unless the exponent is 0 or more.
+// The digits, as a number or as decimal characters, must not begin with a zero, nor end in one
+// unless the exponent is 0 or more.
 char* write_positional(char* out, std::uint64_t digits, int exponent);
+char* write_positional(char* out, std::string_view digits, int exponent);
 
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);

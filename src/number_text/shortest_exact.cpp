@@ -42,20 +42,25 @@ std::optional<ExactDecimal> halfway_decimal(double magnitude) {
 }
 
 // A decimal in the library's scientific form, "d.ddde+XX", as digits × 10^exponent.
-ExactDecimal read_scientific(const char* text) {
-    std::uint64_t digits = 0;
-    int count = 0;
+// The significant digits and the exponent of the library's scientific form, "d.ddde+XX".
+struct ScientificText {
+    char digits[17];
+    int count;
+    int exponent;  // of the last digit
+};
+
+ScientificText read_scientific(const char* text) {
+    ScientificText result{};
     for (; *text != 'e'; ++text) {
-        if (*text == '.') continue;
-        digits = digits * 10 + static_cast<std::uint64_t>(*text - '0');
-        ++count;
+        if (*text != '.') result.digits[result.count++] = *text;
     }
     ++text;
     const bool negative = *text == '-';
     int exponent = 0;
     for (++text; *text != '\0'; ++text)
         exponent = exponent * 10 + (*text - '0');
-    return {digits, (negative ? -exponent : exponent) - (count - 1), count};
+    result.exponent = (negative ? -exponent : exponent) - (result.count - 1);
+    return result;
 }
 
 }  // namespace
@@ -67,18 +72,20 @@ char* shortest_exact(double magnitude, char* out) {
     *std::to_chars(scientific, scientific + sizeof scientific - 1, magnitude,
                    std::chars_format::scientific)
          .ptr = '\0';
-    ExactDecimal shortest = read_scientific(scientific);
+    ScientificText shortest = read_scientific(scientific);
     const std::optional<ExactDecimal> halfway = halfway_decimal(magnitude);
     if (halfway && shortest.count == halfway->count - 1) {
         // The result is one of the two candidates equally near the exact value. The upper one
         // also lies in the interval: the interval reaches at least as far above the value as
         // below (it is only narrower below, at a power of two), and both ends follow the same
-        // parity rule.
-        shortest = {(halfway->digits + 5) / 10, halfway->exponent + 1, shortest.count};
+        // parity rule. Having as many digits as the shortest, it ends in no zero.
+        return write_positional(out, (halfway->digits + 5) / 10, halfway->exponent + 1);
     }
-    while (shortest.digits % 10 == 0) {
-        shortest.digits /= 10;
+    while (shortest.count > 1 && shortest.digits[shortest.count - 1] == '0') {
+        --shortest.count;
         ++shortest.exponent;
     }
-    return write_positional(out, shortest.digits, shortest.exponent);
+    return write_positional(
+        out, std::string_view(shortest.digits, static_cast<std::size_t>(shortest.count)),
+        shortest.exponent);
 }

@@ -33,9 +33,21 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 printf '0\n0\n0\n%s\n' "$rows" >"$work/rows.in"
 "$program" <"$work/rows.in" >"$work/rows.out"
 echo "rows: $rows rows, $(wc -c <"$work/rows.out") bytes"
+# The two programs take turns, five times each, so that a slow spell of the machine is not
+# charged to one of them alone; the best time of each counts.
+best_of_turns() {
+    local ours="" floor="" t
+    for _ in 1 2 3 4 5; do
+        t=$("$build/measure" "$1" | cut -d' ' -f1)
+        ours=$(awk -v a="$t" -v b="${ours:-$t}" 'BEGIN { print (a < b) ? a : b }')
+        t=$("$build/measure" "$2" | cut -d' ' -f1)
+        floor=$(awk -v a="$t" -v b="${floor:-$t}" 'BEGIN { print (a < b) ? a : b }')
+    done
+    echo "$ours $floor"
+}
 for sink in "> /dev/null" "| cat > /dev/null"; do
-    ours=$(best_time "'$program' < '$work/rows.in' $sink")
-    floor=$(best_time "'$build/line_floor' '$work/rows.out' $sink")
+    read -r ours floor < <(best_of_turns "'$program' < '$work/rows.in' $sink" \
+        "'$build/line_floor' '$work/rows.out' $sink")
     echo "  $sink: tarvelle ${ours}s, floor ${floor}s, ratio $(ratio "$ours" "$floor")"
 done
 

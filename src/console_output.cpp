@@ -95,7 +95,7 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 // Completed lines go out in the same write as the text pending before them when they fit.
 void write_lines(std::string_view lines, SourceLocation where) {
     if (writer().pending == 0 || writer().pending + lines.size() > writer_capacity) {
-        check(send_pending(), where);
+        if (writer().pending != 0) check(send_pending(), where);
         check(send(lines, "failed to write whole buffer").failure, where);
         return;
     }

@@ -1,5 +1,6 @@
 #include "continuation.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "console_output.hpp"
@@ -15,15 +16,16 @@ std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
 
 }  // namespace
 
-void format_row(std::string& row, Int128 counter, double lower, double upper) {
-    // The row keeps its capacity from one line to the next, so a table allocates once.
-    row.clear();
-    append_padded(row, integer_text(counter), 2, Alignment::right);
-    row += ": ";
-    append_padded(row, fixed_text(lower, 2), 36, Alignment::right);
-    row += " - ";
-    append_padded(row, fixed_text(upper, 2), 36, Alignment::left);
-    row += '\n';
+std::string_view format_row(RowBuffer& row, Int128 counter, double lower, double upper) {
+    // Every field is written where it goes and padded there: no string is built per row.
+    char* const begin = row.data();
+    char* out = pad_in_place(begin, write_integer_text(begin, counter), 2, Alignment::right);
+    out = std::copy_n(": ", 2, out);
+    out = pad_in_place(out, write_fixed_text(out, lower, 2), 36, Alignment::right);
+    out = std::copy_n(" - ", 3, out);
+    out = pad_in_place(out, write_fixed_text(out, upper, 2), 36, Alignment::left);
+    *out++ = '\n';
+    return {begin, static_cast<std::size_t>(out - begin)};
 }
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
@@ -40,7 +42,7 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
     const double upper_factor = 1.0 + deviation;
     Int128 previous = second;
     Int128 current = *third;
-    std::string row;
+    RowBuffer row;
     for (Int128 counter = 1;; ++counter) {
         std::optional<Int128> next = next_term(rule, previous, current);
         if (!next) {
@@ -49,9 +51,8 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
             return;
         }
         double term = to_double(*next);
-        format_row(row, counter, round_places(term * lower_factor, 2),
-                   round_places(term * upper_factor, 2));
-        write_text(row);
+        write_text(format_row(row, counter, round_places(term * lower_factor, 2),
+                              round_places(term * upper_factor, 2)));
         if (counter >= quantity) {
             write_text(table_rule);
             return;

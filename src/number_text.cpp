@@ -45,51 +45,55 @@ std::string shortest_text(double x) {
     return std::string(buffer, out);
 }
 
-std::string fixed_text(double x, int places) {
-    if (std::isnan(x)) return std::string(not_a_number);
+char* write_fixed_text(char* out, double x, int places) {
+    if (std::isnan(x)) return write_text(out, not_a_number);
     if (places < 0) places = 0;
+    out = write_sign(out, x);
     const double magnitude = std::fabs(x);
-    if (places > max_fast_places) {  // never in the dialogue, which asks for two places
-        std::string text(1 + fixed_exact_length(places), '\0');
-        char* out = write_sign(text.data(), x);
-        char* end =
-            std::isinf(magnitude) ? write_text(out, infinity) : fixed_exact(magnitude, places, out);
-        text.resize(static_cast<std::size_t>(end - text.data()));
-        return text;
-    }
-    char buffer[1 + fixed_exact_length(max_fast_places)];
-    char* out = write_sign(buffer, x);
-    if (std::isinf(magnitude)) {
-        out = write_text(out, infinity);
-    } else if (char* end = fixed_fast(magnitude, places, out)) {
-        out = end;
-    } else {
-        out = fixed_exact(magnitude, places, out);
-    }
-    return std::string(buffer, out);
+    if (std::isinf(magnitude)) return write_text(out, infinity);
+    if (char* end = fixed_fast(magnitude, places, out)) return end;
+    return fixed_exact(magnitude, places, out);
 }
 
-std::string integer_text(Int128 n) {
-    char buffer[48];
-    char* out = buffer;
+std::string fixed_text(double x, int places) {
+    if (places <= max_fast_places) {  // always so in the dialogue, which asks for two places
+        char buffer[max_fixed_text(max_fast_places)];
+        return std::string(buffer, write_fixed_text(buffer, x, places));
+    }
+    std::string text(max_fixed_text(places), '\0');
+    text.resize(static_cast<std::size_t>(write_fixed_text(text.data(), x, places) - text.data()));
+    return text;
+}
+
+char* write_integer_text(char* out, Int128 n) {
     if (n < 0) *out++ = '-';
     // Negating in unsigned arithmetic gives |n| even for -2^127.
     const UInt128 magnitude =
         n < 0 ? UInt128{0} - static_cast<UInt128>(n) : static_cast<UInt128>(n);
-    return std::string(buffer, write_digits(out, magnitude));
+    return write_digits(out, magnitude);
 }
 
-void append_padded(std::string& out, std::string_view text, std::size_t width,
-                   Alignment alignment) {
-    const std::size_t spaces = text.size() < width ? width - text.size() : 0;
-    if (alignment == Alignment::right) out.append(spaces, ' ');
-    out += text;
-    if (alignment == Alignment::left) out.append(spaces, ' ');
+std::string integer_text(Int128 n) {
+    char buffer[max_integer_text];
+    return std::string(buffer, write_integer_text(buffer, n));
+}
+
+char* pad_in_place(char* begin, char* end, std::size_t width, Alignment alignment) {
+    const auto length = static_cast<std::size_t>(end - begin);
+    if (length >= width) return end;
+    const std::size_t spaces = width - length;
+    if (alignment == Alignment::right) {
+        std::memmove(begin + spaces, begin, length);
+        std::memset(begin, ' ', spaces);
+    } else {
+        std::memset(end, ' ', spaces);
+    }
+    return begin + width;
 }
 
 std::string pad_field(std::string_view text, std::size_t width, Alignment alignment) {
-    std::string out;
-    out.reserve(text.size() < width ? width : text.size());
-    append_padded(out, text, width, alignment);
-    return out;
+    std::string field(text.size() < width ? width : text.size(), ' ');
+    const std::size_t start = alignment == Alignment::right ? field.size() - text.size() : 0;
+    text.copy(field.data() + start, text.size());
+    return field;
 }

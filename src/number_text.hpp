@@ -24,5 +24,14 @@ std::string integer_text(Int128 n);
 // The text with spaces added before (right) or after (left) it up to `width`; never cut.
 std::string pad_field(std::string_view text, std::size_t width, Alignment alignment);
 
-// The same padded field appended to `out`, for callers that reuse one buffer.
-void append_padded(std::string& out, std::string_view text, std::size_t width, Alignment alignment);
+// The same texts written into a caller's buffer, to_chars style, for callers that lay out many
+// numbers without building strings: each writes at `out` and returns the end of the text.
+inline constexpr std::size_t max_integer_text = 40;  // a sign and 39 digits
+constexpr std::size_t max_fixed_text(int places) {   // a sign, 309 digits, the point, the places
+    return 311 + static_cast<std::size_t>(places < 0 ? 0 : places);
+}
+char* write_fixed_text(char* out, double x, int places);
+char* write_integer_text(char* out, Int128 n);
+// Pads the text just written at [begin, end) to `width` and returns its new end; a right
+// alignment moves the text, so the buffer needs room for `width` characters from `begin`.
+char* pad_in_place(char* begin, char* end, std::size_t width, Alignment alignment);

@@ -1,5 +1,6 @@
 #include "number_text/fixed_fast.hpp"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -8,11 +9,18 @@
 
 namespace {
 
-constexpr std::uint64_t power_of_ten(int exponent) {
+constexpr std::array<std::uint64_t, max_fast_places + 1> powers_of_ten = [] {
+    std::array<std::uint64_t, max_fast_places + 1> powers{};
     std::uint64_t power = 1;
-    for (int i = 0; i < exponent; ++i)
-        power *= 10;
-    return power;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;  // wraps only after the last entry, 10^19
+    }
+    return powers;
+}();
+
+std::uint64_t power_of_ten(int exponent) {
+    return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
 int bit_width(UInt128 n) {

@@ -19,10 +19,13 @@ ensure_packages() {
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 }
 
+# What configuring and building the program and its tests needs.
+build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev strace groff-base)
+
 # Configures and builds into the given folder with any extra CMake arguments.
 build_into() {
     local dir=$1
     shift
-    ensure_packages cmake ninja-build g++ googletest libgtest-dev libgmock-dev strace groff-base || return 1
+    ensure_packages "${build_packages[@]}" || return 1
     cmake -S "$repo_root" -B "$dir" -G Ninja "$@" >&2 && cmake --build "$dir" >&2
 }

@@ -41,13 +41,13 @@ void open_missing_with_fcntl() {
     }
 }
 
-// Writes all of text to descriptor 1. Returns the number of bytes written and, on failure, its
-// description: zero_write_description when write accepts nothing, the OS message otherwise.
 struct SendResult {
     std::size_t written = 0;
-    std::string failure;
+    std::string failure;  // empty on success
 };
 
+// Writes all of text to descriptor 1. Returns the number of bytes written and, on failure, its
+// description: zero_write_description when write accepts nothing, the OS message otherwise.
 SendResult send(std::string_view text, std::string_view zero_write_description) {
     SendResult result;
     while (result.written < text.size()) {

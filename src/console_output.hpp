@@ -3,7 +3,8 @@
 // All dialogue text goes through one process-wide writer on descriptor 1 that keeps up to 1024
 // bytes pending. Completed lines are sent at once (one write per line where they fit), text
 // without a line feed waits for more or for flush_output. A failure to send ends the process
-// through fatal with exit status 101; nothing else ends it on its own.
+// through fatal with exit status 101; apart from the end of standard input
+// (exit_at_end_of_input, status 0), nothing else ends the process on its own.
 #pragma once
 
 #include <string>

@@ -74,12 +74,12 @@ bool refill(SourceLocation where) {
     }
 }
 
-// Code points of a validated UTF-8 text: the first one, and the start of the last one.
 struct CodePoint {
     char32_t value;
-    std::size_t length;
+    std::size_t length;  // in bytes
 };
 
+// Code points of a validated UTF-8 text: the one at a given byte, and the start of the last one.
 CodePoint decode_at(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
     unsigned char lead = byte(0);

@@ -8,8 +8,8 @@
 #include "number_text.hpp"
 
 Rule classify(Int128 first, Int128 second, Int128 third) {
-    // Both distances wrap, so the distance to a sum that wrapped past 2^127 can be negative and
-    // then always loses to the other: the documented behaviour at the ends of the range.
+    // Both distances wrap on purpose: one that wraps to a negative value counts as the nearer,
+    // so 2^127 - 1, 1, 0 (whose sum wraps to -2^127) is additive. Callers rely on this.
     Int128 from_sum = wrapping_abs(wrapping_sub(wrapping_add(first, second), third));
     Int128 from_difference = wrapping_abs(wrapping_sub(first, wrapping_add(second, third)));
     return from_difference >= from_sum ? Rule::additive : Rule::subtractive;

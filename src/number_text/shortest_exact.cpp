@@ -41,7 +41,6 @@ std::optional<ExactDecimal> halfway_decimal(double magnitude) {
     return ExactDecimal{digits, power, count};
 }
 
-// A decimal in the library's scientific form, "d.ddde+XX", as digits × 10^exponent.
 // The significant digits and the exponent of the library's scientific form, "d.ddde+XX".
 struct ScientificText {
     char digits[17];

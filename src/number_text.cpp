@@ -21,7 +21,7 @@ char* write_sign(char* out, double x) {
     return out;
 }
 
-char* write_text(char* out, std::string_view text) {
+char* copy_word(char* out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
@@ -30,11 +30,11 @@ char* write_text(char* out, std::string_view text) {
 
 std::string shortest_text(double x) {
     if (std::isnan(x)) return std::string(not_a_number);
-    char buffer[400];
+    char buffer[1 + max_shortest_length];
     char* out = write_sign(buffer, x);
     const double magnitude = std::fabs(x);
     if (std::isinf(magnitude)) {
-        out = write_text(out, infinity);
+        out = copy_word(out, infinity);
     } else if (magnitude == 0) {
         *out++ = '0';
     } else if (char* end = shortest_fast(magnitude, out)) {
@@ -46,11 +46,11 @@ std::string shortest_text(double x) {
 }
 
 char* write_fixed_text(char* out, double x, int places) {
-    if (std::isnan(x)) return write_text(out, not_a_number);
+    if (std::isnan(x)) return copy_word(out, not_a_number);
     if (places < 0) places = 0;
     out = write_sign(out, x);
     const double magnitude = std::fabs(x);
-    if (std::isinf(magnitude)) return write_text(out, infinity);
+    if (std::isinf(magnitude)) return copy_word(out, infinity);
     if (char* end = fixed_fast(magnitude, places, out)) return end;
     return fixed_exact(magnitude, places, out);
 }

@@ -12,6 +12,11 @@
 // significant digits and so are never a shortest candidate.
 #pragma once
 
-// Writes the shortest digits of a finite magnitude above zero and returns the end; at most 330
-// characters (5e-324 needs 326).
+#include <cstddef>
+
+// The room the shortest text of a magnitude needs: 5e-324 takes 326 characters.
+inline constexpr std::size_t max_shortest_length = 330;
+
+// Writes the shortest digits of a finite magnitude above zero and returns the end; at most
+// max_shortest_length characters.
 char* shortest_exact(double magnitude, char* out);

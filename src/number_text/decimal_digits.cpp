@@ -16,7 +16,7 @@ constexpr std::array<char, 200> two_digit_table = [] {
     return table;
 }();
 
-constexpr std::uint64_t ten_to_19 = 10'000'000'000'000'000'000u;
+constexpr std::uint64_t ten_to_19 = powers_of_ten[19];
 
 // Writes the digits of n backwards, ending just before `end`; returns where they begin.
 char* write_backwards(char* end, std::uint64_t n) {
@@ -43,21 +43,12 @@ char* write_zeros(char* out, int count) {
 }  // namespace
 
 int digit_count(std::uint64_t n) {
-    static constexpr std::array<std::uint64_t, 20> powers = [] {
-        std::array<std::uint64_t, 20> table{};
-        std::uint64_t power = 1;
-        for (std::uint64_t& entry : table) {
-            entry = power;
-            power *= 10;  // wraps after 10^19, past the last entry used
-        }
-        return table;
-    }();
     // 1233/4096 is just below log10(2): for every bit width from 1 to 64 the estimate is the
     // count or one less, and one comparison settles which. Zero counts as one digit; setting the
     // lowest bit changes nothing else, as the powers of ten it is compared with are even.
     const std::uint64_t odd = n | 1;
     const auto estimate = static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
-    return static_cast<int>(estimate) + (odd >= powers[estimate] ? 1 : 0);
+    return static_cast<int>(estimate) + (odd >= powers_of_ten[estimate] ? 1 : 0);
 }
 
 char* write_digits(char* out, std::uint64_t n) {
@@ -108,9 +99,7 @@ char* write_positional(char* out, std::uint64_t digits, int exponent) {
     const int fraction = -exponent;
     if (count > fraction) {
         // Straight from the number, without a detour through characters: the fast path's case.
-        std::uint64_t unit = 1;
-        for (int i = 0; i < fraction; ++i)
-            unit *= 10;
+        const std::uint64_t unit = power_of_ten(fraction);
         char* point = write_digits(out, digits / unit);
         *point = '.';
         return write_digits_padded(point + 1, digits % unit, fraction);

@@ -2,6 +2,8 @@
 // and returns the end of what it wrote. Nothing here rounds; the callers have decided the digits.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,3 +24,18 @@ char* write_positional(char* out, std::string_view digits, int exponent);
 
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);
+
+// 10^0 to 10^19, every power of ten a 64-bit integer holds.
+inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
+    std::array<std::uint64_t, 20> table{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : table) {
+        entry = power;
+        power *= 10;  // wraps only after the last entry
+    }
+    return table;
+}();
+
+inline std::uint64_t power_of_ten(int exponent) {
+    return powers_of_ten[static_cast<std::size_t>(exponent)];
+}

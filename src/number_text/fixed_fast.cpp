@@ -1,6 +1,5 @@
 #include "number_text/fixed_fast.hpp"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -8,20 +7,6 @@
 #include "number_text/double_parts.hpp"
 
 namespace {
-
-constexpr std::array<std::uint64_t, max_fast_places + 1> powers_of_ten = [] {
-    std::array<std::uint64_t, max_fast_places + 1> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& entry : powers) {
-        entry = power;
-        power *= 10;  // wraps only after the last entry, 10^19
-    }
-    return powers;
-}();
-
-std::uint64_t power_of_ten(int exponent) {
-    return powers_of_ten[static_cast<std::size_t>(exponent)];
-}
 
 int bit_width(UInt128 n) {
     const auto high = static_cast<std::uint64_t>(n >> 64);

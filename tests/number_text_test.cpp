@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "number_text.hpp"
 #include "number_text_reference.hpp"
@@ -20,8 +21,12 @@ namespace {
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-std::string zeros(std::size_t count) {
-    return std::string(count, '0');
+// The text, `count` zeros, then the tail. (Concatenating a literal with a temporary string trips a
+// false -Wrestrict in g++ 12 once the library's calls are fortified.)
+std::string with_zeros(std::string text, std::size_t count, std::string_view tail = "") {
+    text.append(count, '0');
+    text.append(tail);
+    return text;
 }
 
 struct Case {
@@ -37,14 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, Shortest,
     testing::Values(Case{0.0, "0"}, Case{-0.0, "-0"}, Case{12.5, "12.5"}, Case{100, "100"},
                     Case{0.1, "0.1"}, Case{0.5, "0.5"}, Case{25, "25"}, Case{-28.57, "-28.57"},
-                    Case{1e21, "1" + zeros(21)}, Case{1e300, "1" + zeros(300)},
-                    Case{1e-7, "0.0000001"}, Case{5e-324, "0." + zeros(323) + "5"},
+                    Case{1e21, with_zeros("1", 21)}, Case{1e300, with_zeros("1", 300)},
+                    Case{1e-7, "0.0000001"}, Case{5e-324, with_zeros("0.", 323, "5")},
                     Case{0x1p49 + 0.25, "562949953421312.3"},
                     Case{-(0x1p49 + 0.25), "-562949953421312.3"}, Case{0x1p53, "9007199254740992"},
                     Case{0x1p54 + 4, "18014398509481988"},
-                    Case{std::numeric_limits<double>::max(), "17976931348623157" + zeros(292)},
+                    Case{std::numeric_limits<double>::max(), with_zeros("17976931348623157", 292)},
                     Case{0.3, "0.3"}, Case{1.0 / 3, "0.3333333333333333"},
-                    Case{2.2250738585072014e-308, "0." + zeros(307) + "22250738585072014"},
+                    Case{2.2250738585072014e-308, with_zeros("0.", 307, "22250738585072014")},
                     Case{inf, "inf"}, Case{-inf, "-inf"}, Case{nan, "NaN"}, Case{-nan, "NaN"}));
 
 class Fixed : public testing::TestWithParam<Case> {};

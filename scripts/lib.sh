@@ -19,8 +19,11 @@ ensure_packages() {
         DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >&2
 }
 
-# What configuring and building the program and its tests needs.
-build_packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev strace groff-base)
+# What configuring and building the program needs, and what its test suite needs besides.
+program_packages=(cmake ninja-build g++)
+test_packages=(googletest libgtest-dev libgmock-dev strace groff-base)
+# What build_into installs; a script that builds only the program narrows it.
+build_packages=("${program_packages[@]}" "${test_packages[@]}")
 
 # Configures and builds into the given folder with any extra CMake arguments.
 build_into() {

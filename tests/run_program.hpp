@@ -2,6 +2,9 @@
 // what it wrote and how it ended.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +19,24 @@ enum class Stream {
     terminal,     // stdout only: a pseudo-terminal without output processing
 };
 
+// How the test's side of a pipe keeps pace: it starts late, then moves at most `piece` bytes at a
+// time (0: as many as it can) with a pause after each.
+struct Pacing {
+    std::chrono::milliseconds start{0};
+    std::size_t piece = 0;
+    std::chrono::milliseconds pause{0};
+};
+
 struct RunSetup {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;
+    // O_NONBLOCK on the child's ends of its pipes, set before the fork, so that the child shares
+    // file descriptions that are already non-blocking.
+    bool nonblocking = false;
+    // Standard error starts as a full pipe of full stops (requires nonblocking).
+    bool full_error_pipe = false;
+    Pacing feeding;   // of standard input
+    Pacing draining;  // of standard output and standard error
     std::vector<std::string> arguments;
     // When not empty, a command that runs the binary, such as a tracer: its words (the first a
     // full path), then the binary, then the arguments. The words "{stdin}" and "{stdout}" become

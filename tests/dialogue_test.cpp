@@ -1,8 +1,11 @@
 // The real binary behind pipes: exact bytes of both outputs and the exit status.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "run_program.hpp"
 
@@ -163,6 +166,48 @@ TEST(WriteFailure, AClosedStandardOutputIsNoFailure) {
     RunSetup closed_output;
     closed_output.output = Stream::closed;
     RunResult run = run_program("1\n2\n3\n4\n5\n", closed_output);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+std::string row(const char* counter, const char* value) {
+    std::array<char, 128> line;
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter, value, value);
+    return line.data();
+}
+
+// Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
+// all output before it, must arrive while the program waits for its answer.
+TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
+    const std::string rule_line(
+        "--|--------------------------------------|--------------------------------------\n");
+    struct Step {
+        std::string_view answer;
+        std::string output;  // what the answer brings, up to the next prompt
+    };
+    const std::vector<Step> steps{
+        {"1\n", std::string(second)},
+        {"one\n", cat({rejected, second})},
+        {"1\n", std::string(third)},
+        {"2\n", std::string(quantity)},
+        {"3\n", "First condition\nThe variance is 0%\nContinuing the sequence, we get...\n" +
+                    rule_line + row("1", "3.00") + row("2", "5.00") + row("3", "8.00") + rule_line +
+                    std::string(first)},
+    };
+    constexpr milliseconds limit(10000);
+    std::string expected = run_program("").out;  // the banner and the first prompt
+    Conversation c;
+    start_conversation(c);
+    bool on_time = await_output(c, expected, limit);
+    EXPECT_TRUE(on_time) << "before the first answer: " << c.out;
+    for (std::size_t i = 0; on_time && i < steps.size(); ++i) {
+        send_input(c, steps[i].answer);
+        expected += steps[i].output;
+        on_time = await_output(c, expected, limit);
+        EXPECT_TRUE(on_time) << "after answer " << i + 1 << ": " << after_banner(c.out);
+    }
+    RunResult run = end_conversation(c);
+    EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
 }

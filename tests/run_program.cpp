@@ -267,6 +267,53 @@ RunResult run_program(std::string_view input, RunSetup setup) {
     return finish(pid, s, input, setup, {});
 }
 
+Conversation::~Conversation() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    for (int* fd : {&feed, &drain, &err})
+        close_if_open(*fd);
+}
+
+void start_conversation(Conversation& c) {
+    ChildStreams s = open_streams({});
+    c.pid = launch(s, {});
+    c.feed = s.feed;
+    c.drain = s.drain;
+    c.err = s.err_drain;
+}
+
+bool await_output(Conversation& c, std::string_view expected, milliseconds limit) {
+    Clock::time_point deadline = Clock::now() + limit;
+    while (c.out != expected) {
+        Clock::time_point now = Clock::now();
+        if (!expected.starts_with(c.out) || c.drain < 0 || now >= deadline) return false;
+        pollfd p{c.drain, POLLIN, 0};
+        int timeout = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
+        if (poll(&p, 1, timeout) > 0) collect(c.drain, 65536, c.out);
+    }
+    return true;
+}
+
+void send_input(Conversation& c, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = write(c.feed, text.data(), text.size());
+        require(n > 0 || errno == EINTR, "write");
+        if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+RunResult end_conversation(Conversation& c) {
+    close_if_open(c.feed);
+    ChildStreams s;
+    s.drain = std::exchange(c.drain, -1);
+    s.err_drain = std::exchange(c.err, -1);
+    RunResult result;
+    result.out = c.out;
+    return finish(std::exchange(c.pid, -1), s, "", {}, result);
+}
+
 std::string after_banner(const std::string& out) {
     constexpr std::string_view slogan_end = "********\n\n";
     std::size_t at = out.find(slogan_end);

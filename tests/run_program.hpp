@@ -53,6 +53,34 @@ struct RunResult {
 
 RunResult run_program(std::string_view input, RunSetup setup = {});
 
+// A running program whose dialogue a test conducts step by step through pipes, as a script
+// that waits for each prompt before it answers would. The child is killed if it is still
+// running when the conversation is dropped.
+struct Conversation {
+    pid_t pid = -1;
+    int feed = -1;    // the child's standard input
+    int drain = -1;   // the child's standard output
+    int err = -1;     // the child's standard error
+    std::string out;  // everything read from standard output so far
+
+    Conversation() = default;
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+    ~Conversation();
+};
+
+// Starts the program with a pipe on each standard descriptor.
+void start_conversation(Conversation& c);
+
+// Reads standard output until everything read so far is exactly `expected`. False as soon as it
+// stops being the beginning of `expected`, when the output ends, or when the limit passes.
+bool await_output(Conversation& c, std::string_view expected, std::chrono::milliseconds limit);
+
+void send_input(Conversation& c, std::string_view text);
+
+// Closes standard input, collects the rest of both outputs and waits for the program's end.
+RunResult end_conversation(Conversation& c);
+
 // The output after the banner's closing empty line; the whole output when there is no banner.
 std::string after_banner(const std::string& out);
 

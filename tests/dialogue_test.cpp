@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
                              return info.param.name;
                          });
 
-TEST(NonBlockingPipes, TheFatalReportWaitsForAFullStandardError) {
+TEST(NonBlockingReport, WaitsForAFullStandardError) {
     RunSetup setup;
     setup.nonblocking = true;
     setup.full_error_pipe = true;

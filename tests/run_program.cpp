@@ -111,7 +111,10 @@ ChildStreams open_streams(const RunSetup& setup) {
         add_nonblocking(s.out);
         add_nonblocking(s.err);
     }
-    if (setup.full_error_pipe) fill(s.err);
+    if (setup.full_error_pipe) {
+        require(setup.nonblocking, "a full standard error needs non-blocking pipes");
+        fill(s.err);
+    }
     return s;
 }
 

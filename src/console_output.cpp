@@ -59,7 +59,7 @@ SendResult send(std::string_view text, std::string_view zero_write_description) 
             return result;
         } else if (errno == EBADF) {
             result.written = text.size();  // a closed standard output takes text without notice
-        } else if (errno != EINTR) {
+        } else if (errno != EINTR && !waited_until_ready(1, POLLOUT, errno)) {
             result.failure = os_error_text(errno);
             return result;
         }
@@ -152,7 +152,7 @@ void fatal(std::string_view message, SourceLocation where) {
         ssize_t n = write(2, rest.data(), rest.size());
         if (n > 0) {
             rest.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
+        } else if (n == 0 || (errno != EINTR && !waited_until_ready(2, POLLOUT, errno))) {
             break;  // nothing more can be said about a failing standard error
         }
     }
@@ -164,6 +164,17 @@ void exit_at_end_of_input(SourceLocation where) {
     if (isatty(1) == 1) write_text("\n", where);
     check(send_pending(), where);
     std::_Exit(0);
+}
+
+bool waited_until_ready(int fd, short events, int error_number) {
+    if (error_number != EAGAIN && error_number != EWOULDBLOCK) return false;
+    pollfd ready{fd, events, 0};
+    int outcome;
+    do {
+        outcome = poll(&ready, 1, -1);
+    } while (outcome == -1 && errno == EINTR);
+    errno = error_number;
+    return outcome > 0;
 }
 
 std::string os_error_text(int error_number) {

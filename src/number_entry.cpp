@@ -1,5 +1,6 @@
 #include "number_entry.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -70,7 +71,9 @@ bool refill(SourceLocation where) {
             return n > 0;
         }
         if (errno == EBADF) return false;  // a closed standard input is an empty one
-        if (errno != EINTR) read_failure(os_record(errno), where);
+        if (errno != EINTR && !waited_until_ready(0, POLLIN, errno)) {
+            read_failure(os_record(errno), where);
+        }
     }
 }
 

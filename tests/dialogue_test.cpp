@@ -1,11 +1,17 @@
 // The real binary behind pipes: exact bytes of both outputs and the exit status.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "run_program.hpp"
 
 namespace {
+
+using std::chrono::milliseconds;
 
 constexpr std::string_view first = "Enter the first  fib: ";
 constexpr std::string_view second = "Enter the second fib: ";
@@ -162,6 +168,102 @@ TEST(WriteFailure, AClosedStandardOutputIsNoFailure) {
     RunResult run = run_program("1\n2\n3\n4\n5\n", closed_output);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
+}
+
+std::string row(const char* counter, const char* value) {
+    std::array<char, 128> line;
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter, value, value);
+    return line.data();
+}
+
+// Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
+// all output before it, must arrive while the program waits for its answer.
+TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
+    const std::string rule_line(
+        "--|--------------------------------------|--------------------------------------\n");
+    struct Step {
+        std::string_view answer;
+        std::string output;  // what the answer brings, up to the next prompt
+    };
+    const std::vector<Step> steps{
+        {"1\n", std::string(second)},
+        {"one\n", cat({rejected, second})},
+        {"1\n", std::string(third)},
+        {"2\n", std::string(quantity)},
+        {"3\n", "First condition\nThe variance is 0%\nContinuing the sequence, we get...\n" +
+                    rule_line + row("1", "3.00") + row("2", "5.00") + row("3", "8.00") + rule_line +
+                    std::string(first)},
+    };
+    constexpr milliseconds limit(10000);
+    std::string expected = run_program("").out;  // the banner and the first prompt
+    Conversation c;
+    start_conversation(c);
+    bool on_time = await_output(c, expected, limit);
+    EXPECT_TRUE(on_time) << "before the first answer: " << c.out;
+    for (std::size_t i = 0; on_time && i < steps.size(); ++i) {
+        send_input(c, steps[i].answer);
+        expected += steps[i].output;
+        on_time = await_output(c, expected, limit);
+        EXPECT_TRUE(on_time) << "after answer " << i + 1 << ": " << after_banner(c.out);
+    }
+    RunResult run = end_conversation(c);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+// A peer slower than the program: with non-blocking pipes the program must wait for it, not fail.
+struct SlowPeer {
+    std::string name;
+    Pacing feeding;
+    Pacing draining;
+};
+
+class NonBlockingPipes : public testing::TestWithParam<SlowPeer> {};
+
+// A cycle, then a table of 3000 rows that fills the output pipe several times over.
+constexpr std::string_view slow_session = "1\n1\n2\n3\n0\n0\n0\n3000\n";
+
+TEST_P(NonBlockingPipes, WaitForASlowPeer) {
+    RunSetup setup;
+    setup.nonblocking = true;
+    setup.feeding = GetParam().feeding;
+    setup.draining = GetParam().draining;
+    RunResult plain = run_program(slow_session);
+    RunResult run = run_program(slow_session, setup);
+    ASSERT_GT(plain.out.size(), 3 * 65536);
+    EXPECT_EQ(run.out.size(), plain.out.size());
+    EXPECT_TRUE(run.out == plain.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+// Answers come three bytes at a time, so most of them are split between reads.
+const Pacing late_answers{milliseconds(200), 3, milliseconds(20)};
+const Pacing late_slow_reader{milliseconds(500), 1024, milliseconds(1)};
+
+INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
+                         testing::Values(SlowPeer{"LateSlowReader", {}, late_slow_reader},
+                                         SlowPeer{"LateAnswersInPieces", late_answers, {}},
+                                         SlowPeer{"Both", late_answers, late_slow_reader}),
+                         [](const testing::TestParamInfo<SlowPeer>& info) {
+                             return info.param.name;
+                         });
+
+TEST(NonBlockingReport, WaitsForAFullStandardError) {
+    RunSetup setup;
+    setup.nonblocking = true;
+    setup.full_error_pipe = true;
+    setup.draining = late_slow_reader;
+    RunResult run = run_program("\xff\n", setup);
+    std::size_t report = run.err.find_first_not_of('.');
+    ASSERT_NE(report, std::string::npos);
+    EXPECT_GE(report, 4096u);
+    EXPECT_EQ(report_message(run.err.substr(report)),
+              "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "
+              "\"stream did not contain valid UTF-8\" }");
+    EXPECT_EQ(after_banner(run.out), first);
+    EXPECT_EQ(run.exit_status, 101);
 }
 
 }  // namespace

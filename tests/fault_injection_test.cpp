@@ -90,6 +90,9 @@ std::string without_first_five_bytes(const std::string& plain) {
 constexpr std::string_view eio_report =
     R"(tarvelle: Did not enter a correct string: Os { code: 5, kind: Other, message: "Input/output error" })";
 
+constexpr std::string_view utf8_report =
+    R"(tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })";
+
 class Fault : public testing::TestWithParam<FaultCase> {
   protected:
     void SetUp() override {
@@ -131,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PendingPromptWriteTakesNothing", "write:retval=0:when=2+", "", 101,
                   "tarvelle: failed printing to stdout: failed to write the buffered data",
                   banner_only},
+        // The first prompt's flush fails unnoticed and the prompt stays pending; the read failure
+        // that follows sends it after the report.
+        FaultCase{"PendingPromptFollowsAReadFailure", "write:error=EIO:when=2", "\xff\n", 101,
+                  std::string(utf8_report), banner_and_first_prompt},
         FaultCase{"ShortWrite", "write:retval=5:when=1", std::string(session), 0, "",
                   without_first_five_bytes}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });

@@ -7,15 +7,20 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int child_time_limit_ms = 20000;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds child_time_limit{20000};
 
 void require(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(std::string(what) + ": " + std::to_string(errno));
@@ -59,9 +64,22 @@ void place(int fd, int target) {
 struct ChildStreams {
     int in = -1, out = -1;      // the child's ends
     int feed = -1, drain = -1;  // the parent's ends
+    int err = -1, err_drain = -1;
 };
 
-ChildStreams open_streams(RunSetup setup) {
+void add_nonblocking(int fd) {
+    if (fd >= 0) require(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+}
+
+// Writes full stops into a non-blocking pipe until it takes no more.
+void fill(int fd) {
+    const std::string dots(4096, '.');
+    while (write(fd, dots.data(), dots.size()) > 0) {
+    }
+    require(errno == EAGAIN, "fill");
+}
+
+ChildStreams open_streams(const RunSetup& setup) {
     ChildStreams s;
     if (setup.input == Stream::pipe) {
         Pipe p = make_pipe();
@@ -84,6 +102,18 @@ ChildStreams open_streams(RunSetup setup) {
         Pipe t = make_terminal();
         s.drain = t.read_end;
         s.out = t.write_end;
+    }
+    Pipe err = make_pipe();
+    s.err = err.write_end;
+    s.err_drain = err.read_end;
+    if (setup.nonblocking) {
+        add_nonblocking(s.in);
+        add_nonblocking(s.out);
+        add_nonblocking(s.err);
+    }
+    if (setup.full_error_pipe) {
+        require(setup.nonblocking, "a full standard error needs non-blocking pipes");
+        fill(s.err);
     }
     return s;
 }
@@ -112,53 +142,94 @@ void close_if_open(int& fd) {
     fd = -1;
 }
 
-// Feeds the input and collects both outputs without blocking on either side. Returns false when
-// the program went quiet for too long.
-bool exchange(std::string_view input, int feed, int drain, int err, RunResult& result) {
-    if (feed >= 0) fcntl(feed, F_SETFL, O_NONBLOCK);
-    std::vector<pollfd> fds;
+// One of the test's ends of the child's pipes, and when its pace lets it move bytes again.
+struct Side {
+    int* fd;
+    short events;
+    Pacing pacing;
+    Clock::time_point next;
+
+    bool open() const { return *fd >= 0; }
+    std::size_t size(std::size_t most) const {
+        return pacing.piece == 0 ? most : std::min(most, pacing.piece);
+    }
+};
+
+// Reads what is there from fd into text; closes fd at its end (EIO: a terminal's slave closed).
+void collect(int& fd, std::size_t most, std::string& text) {
+    std::array<char, 65536> chunk;
+    ssize_t n = read(fd, chunk.data(), std::min(most, chunk.size()));
+    if (n > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        close_if_open(fd);
+    }
+}
+
+void feed_some(int& feed, std::size_t most, std::string_view& input) {
+    ssize_t n = write(feed, input.data(), std::min(most, input.size()));
+    if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
+    if (n < 0 && errno != EAGAIN) input = {};  // the program stopped reading
     if (input.empty()) close_if_open(feed);
+}
+
+// Feeds the input and collects both outputs without blocking on either side, keeping the pace
+// of the setup. Returns false when the program went quiet for too long.
+bool exchange(std::string_view input, ChildStreams& s, const RunSetup& setup, RunResult& result) {
+    if (s.feed >= 0) fcntl(s.feed, F_SETFL, O_NONBLOCK);
+    if (input.empty()) close_if_open(s.feed);
+    Clock::time_point last_activity = Clock::now();
+    std::array<Side, 3> sides{{
+        {&s.feed, POLLOUT, setup.feeding, last_activity + setup.feeding.start},
+        {&s.drain, POLLIN, setup.draining, last_activity + setup.draining.start},
+        {&s.err_drain, POLLIN, setup.draining, last_activity + setup.draining.start},
+    }};
+    std::array<std::string*, 3> texts{nullptr, &result.out, &result.err};
     for (;;) {
-        fds.clear();
-        if (feed >= 0) fds.push_back({feed, POLLOUT, 0});
-        if (drain >= 0) fds.push_back({drain, POLLIN, 0});
-        if (err >= 0) fds.push_back({err, POLLIN, 0});
-        if (fds.empty()) return true;
-        int ready = poll(fds.data(), fds.size(), child_time_limit_ms);
-        if (ready == 0) return false;
+        Clock::time_point now = Clock::now();
+        std::array<pollfd, 3> fds{};
+        milliseconds timeout = child_time_limit;
+        bool any_open = false;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const Side& side = sides[i];
+            any_open = any_open || side.open();
+            if (side.open() && now >= side.next) {
+                fds[i] = {*side.fd, side.events, 0};
+            } else {
+                fds[i].fd = -1;
+                if (side.open())
+                    timeout = std::min(timeout, std::chrono::ceil<milliseconds>(side.next - now));
+            }
+        }
+        if (!any_open) return true;
+        int ready = poll(fds.data(), fds.size(), static_cast<int>(timeout.count()));
         if (ready < 0 && errno == EINTR) continue;
-        for (const pollfd& p : fds) {
-            if (p.revents == 0) continue;
-            if (p.fd == feed) {
-                ssize_t n = write(feed, input.data(), input.size());
-                if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
-                if (n < 0 && errno != EAGAIN) input = {};  // the program stopped reading
-                if (input.empty()) close_if_open(feed);
-                continue;
+        if (ready <= 0) {
+            if (Clock::now() - last_activity >= child_time_limit) return false;
+            continue;
+        }
+        last_activity = Clock::now();
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            Side& side = sides[i];
+            if (fds[i].revents == 0) continue;
+            if (texts[i] == nullptr) {
+                feed_some(*side.fd, side.size(input.size()), input);
+            } else {
+                collect(*side.fd, side.size(65536), *texts[i]);
             }
-            std::array<char, 65536> chunk;
-            ssize_t n = read(p.fd, chunk.data(), chunk.size());
-            if (n > 0) {
-                (p.fd == drain ? result.out : result.err).append(chunk.data(), n);
-            } else if (n == 0 || errno != EINTR) {
-                close_if_open(p.fd == drain ? drain : err);  // EIO: the terminal's slave closed
-            }
+            side.next = Clock::now() + side.pacing.pause;
         }
     }
 }
 
-}  // namespace
-
-RunResult run_program(std::string_view input, RunSetup setup) {
+pid_t launch(ChildStreams& s, const RunSetup& setup) {
     signal(SIGPIPE, SIG_IGN);
-    ChildStreams s = open_streams(setup);
-    Pipe err = make_pipe();
     pid_t pid = fork();
     require(pid >= 0, "fork");
     if (pid == 0) {
         place(s.in, 0);
         place(s.out, 1);
-        place(err.write_end, 2);
+        place(s.err, 2);
         signal(SIGPIPE, SIG_DFL);
         std::vector<std::string> launcher = launcher_words(setup.launcher);
         std::string binary = TARVELLE_BINARY;
@@ -166,17 +237,22 @@ RunResult run_program(std::string_view input, RunSetup setup) {
         for (std::string& word : launcher)
             argv.push_back(word.data());
         argv.push_back(launcher.empty() ? const_cast<char*>("tarvelle") : binary.data());
-        for (std::string& argument : setup.arguments)
-            argv.push_back(argument.data());
+        for (const std::string& argument : setup.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         execv(launcher.empty() ? TARVELLE_BINARY : argv[0], argv.data());
         _exit(127);
     }
     close_if_open(s.in);
     close_if_open(s.out);
-    close_if_open(err.write_end);
-    RunResult result;
-    bool finished = exchange(input, s.feed, s.drain, err.read_end, result);
+    close_if_open(s.err);
+    return pid;
+}
+
+// Waits for the child, killing it first when the exchange gave up on it.
+RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSetup& setup,
+                 RunResult result) {
+    bool finished = exchange(input, s, setup, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
     require(waitpid(pid, &status, 0) == pid, "waitpid");
@@ -184,6 +260,61 @@ RunResult run_program(std::string_view input, RunSetup setup) {
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     if (!finished) throw std::runtime_error("the program did not finish in time");
     return result;
+}
+
+}  // namespace
+
+RunResult run_program(std::string_view input, RunSetup setup) {
+    ChildStreams s = open_streams(setup);
+    pid_t pid = launch(s, setup);
+    return finish(pid, s, input, setup, {});
+}
+
+Conversation::~Conversation() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    for (int* fd : {&feed, &drain, &err})
+        close_if_open(*fd);
+}
+
+void start_conversation(Conversation& c) {
+    ChildStreams s = open_streams({});
+    c.pid = launch(s, {});
+    c.feed = s.feed;
+    c.drain = s.drain;
+    c.err = s.err_drain;
+}
+
+bool await_output(Conversation& c, std::string_view expected, milliseconds limit) {
+    Clock::time_point deadline = Clock::now() + limit;
+    while (c.out != expected) {
+        Clock::time_point now = Clock::now();
+        if (!expected.starts_with(c.out) || c.drain < 0 || now >= deadline) return false;
+        pollfd p{c.drain, POLLIN, 0};
+        int timeout = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
+        if (poll(&p, 1, timeout) > 0) collect(c.drain, 65536, c.out);
+    }
+    return true;
+}
+
+void send_input(Conversation& c, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = write(c.feed, text.data(), text.size());
+        require(n > 0 || errno == EINTR, "write");
+        if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+RunResult end_conversation(Conversation& c) {
+    close_if_open(c.feed);
+    ChildStreams s;
+    s.drain = std::exchange(c.drain, -1);
+    s.err_drain = std::exchange(c.err, -1);
+    RunResult result;
+    result.out = c.out;
+    return finish(std::exchange(c.pid, -1), s, "", {}, result);
 }
 
 std::string after_banner(const std::string& out) {

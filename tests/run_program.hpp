@@ -2,6 +2,9 @@
 // what it wrote and how it ended.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +19,24 @@ enum class Stream {
     terminal,     // stdout only: a pseudo-terminal without output processing
 };
 
+// How the test's side of a pipe keeps pace: it starts late, then moves at most `piece` bytes at a
+// time (0: as many as it can) with a pause after each.
+struct Pacing {
+    std::chrono::milliseconds start{0};
+    std::size_t piece = 0;
+    std::chrono::milliseconds pause{0};
+};
+
 struct RunSetup {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;
+    // O_NONBLOCK on the child's ends of its pipes, set before the fork, so that the child shares
+    // file descriptions that are already non-blocking.
+    bool nonblocking = false;
+    // Standard error starts as a full pipe of full stops (requires nonblocking).
+    bool full_error_pipe = false;
+    Pacing feeding;   // of standard input
+    Pacing draining;  // of standard output and standard error
     std::vector<std::string> arguments;
     // When not empty, a command that runs the binary, such as a tracer: its words (the first a
     // full path), then the binary, then the arguments. The words "{stdin}" and "{stdout}" become
@@ -34,6 +52,34 @@ struct RunResult {
 };
 
 RunResult run_program(std::string_view input, RunSetup setup = {});
+
+// A running program whose dialogue a test conducts step by step through pipes, as a script
+// that waits for each prompt before it answers would. The child is killed if it is still
+// running when the conversation is dropped.
+struct Conversation {
+    pid_t pid = -1;
+    int feed = -1;    // the child's standard input
+    int drain = -1;   // the child's standard output
+    int err = -1;     // the child's standard error
+    std::string out;  // everything read from standard output so far
+
+    Conversation() = default;
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+    ~Conversation();
+};
+
+// Starts the program with a pipe on each standard descriptor.
+void start_conversation(Conversation& c);
+
+// Reads standard output until everything read so far is exactly `expected`. False as soon as it
+// stops being the beginning of `expected`, when the output ends, or when the limit passes.
+bool await_output(Conversation& c, std::string_view expected, std::chrono::milliseconds limit);
+
+void send_input(Conversation& c, std::string_view text);
+
+// Closes standard input, collects the rest of both outputs and waits for the program's end.
+RunResult end_conversation(Conversation& c);
 
 // The output after the banner's closing empty line; the whole output when there is no banner.
 std::string after_banner(const std::string& out);

@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"Subtractive", "10\n3\n7\n4\n",
                    header("0") + row("1", "-4.00", "-4.00") + row("2", "11.00", "11.00") +
                        row("3", "-15.00", "-15.00") + row("4", "26.00", "26.00") + rule_line},
+        // Below the second term, the first makes the ratio negative; only its magnitude counts.
+        Transcript{"FirstBelowSecond", "0\n1\n-1\n0\n", header("0") + rule_line},
+        Transcript{"FirstBelowSecondWidensNothing", "1\n3\n-2\n1\n",
+                   header("0") + row("1", "5.00", "5.00") + rule_line},
         Transcript{"NegativeVariance", "10\n3\n5\n1\n",
                    header("-28.57") + row("1", "-5.14", "-2.86") + rule_line},
         Transcript{

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "number_text.hpp"
+#include "number_text/decimal_digits.hpp"
 #include "number_text_reference.hpp"
 
 namespace {
@@ -125,6 +126,22 @@ TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
         EXPECT_EQ(integer_text(power), text);
         EXPECT_EQ(integer_text(-power), "-" + text);
     }
+}
+
+// The digit writer's division by 10^19 through a reciprocal, against the compiler's division:
+// every bit width, and around every multiple of 10^19 where the quotient steps.
+TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
+    const UInt128 ten_to_19 = power_of_ten(19);
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const UInt128 n = (UInt128{random()} << 64 | random()) >> (random() % 128);
+        ASSERT_TRUE(divide_by_ten_to_19(n) == n / ten_to_19) << integer_text(n >> 1);
+        const UInt128 step = n / ten_to_19 * ten_to_19;
+        for (const UInt128 m : {step - 1, step, step + 1})
+            ASSERT_TRUE(divide_by_ten_to_19(m) == m / ten_to_19) << integer_text(m >> 1);
+    }
+    const UInt128 all_ones = ~UInt128{0};
+    EXPECT_TRUE(divide_by_ten_to_19(all_ones) == all_ones / ten_to_19);
 }
 
 TEST(PadField, AddsSpacesOnTheAlignedSideAndNeverCuts) {

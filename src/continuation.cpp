@@ -49,26 +49,42 @@ void start_rows(TableRows& rows, Int128 first) {
     rows.counter_digits = static_cast<std::size_t>(write_integer_text(digits, first) - digits);
     std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);
     std::memcpy(rows.row.data() + between_place, between.data(), between.size());
+    rows.spare.fill(' ');
 }
 
 std::string_view next_row(TableRows& rows, double lower, double upper) {
+    constexpr std::size_t piece = TableRows::piece;
     char* const middle = rows.row.data() + between_place;
-    // The padding goes down first and the texts over it: fixed sizes, no moving of texts.
+    char* const spare_end = rows.spare.end() - piece;  // spaces from here on
+    char* const upper_text = write_fixed_text_backwards(spare_end, upper, 2);
+    const auto upper_length = static_cast<std::size_t>(spare_end - upper_text);
+    const bool short_upper = upper_length <= piece;
     char* const upper_begin = middle + between.size();
-    std::memset(upper_begin, ' ', upper_width);
-    char* const upper_end = write_fixed_text(upper_begin, upper, 2);
-    char* end = std::max(upper_end, upper_begin + upper_width);
-    *end++ = '\n';
-    std::memset(middle - lower_width, ' ', lower_width);
-    char* lower_begin;
-    if (std::bit_cast<std::uint64_t>(lower) == std::bit_cast<std::uint64_t>(upper)) {
-        // A deviation of 0, and every zero term, give both ends the same text.
-        const auto length = static_cast<std::size_t>(upper_end - upper_begin);
-        lower_begin = static_cast<char*>(std::memcpy(middle - length, upper_begin, length));
+    if (short_upper) {
+        std::memcpy(upper_begin, upper_text, piece);  // with the spaces after it
     } else {
-        lower_begin = write_fixed_text_backwards(middle, lower, 2);
+        std::memcpy(upper_begin, upper_text, upper_length);
     }
-    lower_begin = std::min(lower_begin, middle - lower_width);
+    char* end = upper_begin + std::max(upper_length, upper_width);
+    *end++ = '\n';
+    char* lower_begin = middle - std::max(upper_length, lower_width);
+    if (std::bit_cast<std::uint64_t>(lower) == std::bit_cast<std::uint64_t>(upper)) {
+        // A deviation of 0, and every zero term, give both ends the same text: the text with
+        // the spaces before it, or the text alone.
+        if (short_upper) {
+            std::memcpy(middle - piece, spare_end - piece, piece);
+        } else {
+            std::memcpy(lower_begin, upper_text, upper_length);
+        }
+    } else {
+        std::memset(middle - lower_width, ' ', lower_width);
+        lower_begin = std::min(write_fixed_text_backwards(middle, lower, 2), middle - lower_width);
+    }
+    if (short_upper) {
+        std::memset(spare_end - piece, ' ', piece);
+    } else {
+        std::memset(upper_text, ' ', upper_length);
+    }
     char* const counter_begin = lower_begin - rows.counter.size();
     std::memcpy(counter_begin, rows.counter.data(), rows.counter.size());
     char* const begin = lower_begin - 2 - std::max(rows.counter_digits, counter_width);

@@ -105,6 +105,22 @@ char* write_backwards(char* end, Decided decided, int places) {
     return write_digits_backwards(end, decided.value);
 }
 
+// The table's two places, with divisions by constants. Below 2^52 significand × 100 stays below
+// 2^60, and below 2^-11 the magnitude is under half a hundredth; above, it is an integer.
+char* two_places_backwards(DoubleParts parts, char* end) {
+    if (parts.exponent < 0) {
+        const std::uint64_t units =
+            parts.exponent <= -64 ? 0 : round_shifted(parts.significand * 100, -parts.exponent);
+        end = write_two_digits_backwards(end, units % 100);
+        *--end = '.';
+        return write_digits_backwards(end, units / 100);
+    }
+    if (std::bit_width(parts.significand) + parts.exponent > 128) return nullptr;
+    end -= 3;
+    std::memcpy(end, ".00", 3);
+    return write_digits_backwards(end, UInt128{parts.significand} << parts.exponent);
+}
+
 }  // namespace
 
 char* fixed_fast(double magnitude, int places, char* out) {
@@ -124,6 +140,7 @@ char* fixed_fast(double magnitude, int places, char* out) {
 
 char* fixed_fast_backwards(double magnitude, int places, char* end) {
     const DoubleParts parts = take_apart(magnitude);
+    if (places == 2) return two_places_backwards(parts, end);
     if (is_small(parts, places))
         return write_small_backwards(end, small_units(parts, places), places);
     const std::optional<Decided> decided = decide(parts, places);

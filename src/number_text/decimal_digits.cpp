@@ -69,6 +69,27 @@ void store_eight_digits(char* out, std::uint32_t n) {
     std::memcpy(out, &characters, 8);
 }
 
+constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
+
+// Sixteen digits of n < 10^16, leading zeros included, both halves at once.
+char* write_sixteen_digits_backwards(char* end, std::uint64_t n) {
+    const std::uint64_t high = n / eight_digit_unit;
+    store_eight_digits(end - 8, static_cast<std::uint32_t>(n - high * eight_digit_unit));
+    store_eight_digits(end - 16, static_cast<std::uint32_t>(high));
+    return end - 16;
+}
+
+// The digits of n < 10^8 without leading zeros, "0" for zero.
+char* write_head_backwards(char* end, std::uint64_t n) {
+    while (n >= 100) {
+        end = write_two_digits_backwards(end, n % 100);
+        n /= 100;
+    }
+    if (n >= 10) return write_two_digits_backwards(end, n);
+    *--end = static_cast<char>('0' + n);
+    return end;
+}
+
 char* write_zeros(char* out, int count) {
     if (count <= 0) return out;
     std::memset(out, '0', static_cast<std::size_t>(count));
@@ -94,19 +115,18 @@ int digit_count(UInt128 n) {
 }
 
 char* write_digits_backwards(char* end, std::uint64_t n) {
-    while (n >= eight_digit_unit) {
+    if (n >= sixteen_digit_unit) {
+        const std::uint64_t top = n / sixteen_digit_unit;  // at most 1844
+        end = write_sixteen_digits_backwards(end, n - top * sixteen_digit_unit);
+        return write_head_backwards(end, top);
+    }
+    if (n >= eight_digit_unit) {
         const std::uint64_t high = n / eight_digit_unit;
         end -= 8;
         store_eight_digits(end, static_cast<std::uint32_t>(n - high * eight_digit_unit));
         n = high;
     }
-    while (n >= 100) {
-        end = write_two_digits_backwards(end, n % 100);
-        n /= 100;
-    }
-    if (n >= 10) return write_two_digits_backwards(end, n);
-    *--end = static_cast<char>('0' + n);
-    return end;
+    return write_head_backwards(end, n);
 }
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
@@ -141,8 +161,11 @@ char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     while (n > UINT64_MAX) {
         const UInt128 high = divide_by_ten_to_19(n);
-        end = write_digits_padded_backwards(end, static_cast<std::uint64_t>(n - high * ten_to_19),
-                                            19);
+        const auto low = static_cast<std::uint64_t>(n - high * ten_to_19);
+        const std::uint64_t top = low / sixteen_digit_unit;  // below 1000
+        end = write_sixteen_digits_backwards(end, low - top * sixteen_digit_unit);
+        end = write_two_digits_backwards(end, top % 100);
+        *--end = static_cast<char>('0' + top / 100);
         n = high;
     }
     return write_digits_backwards(end, static_cast<std::uint64_t>(n));

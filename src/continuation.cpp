@@ -116,7 +116,7 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
             return;
         }
         double term = to_double(*next);
-        write_text(next_row(rows, round_places(term * lower_factor, 2),
+        write_line(next_row(rows, round_places(term * lower_factor, 2),
                             round_places(term * upper_factor, 2)));
         if (counter >= quantity) {
             write_text(table_rule);

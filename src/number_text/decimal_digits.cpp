@@ -149,10 +149,6 @@ char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     return end;
 }
 
-char* write_digits_padded_backwards(char* end, std::uint64_t n, int count) {
-    return write_low_digits_backwards(end, n, count);
-}
-
 UInt128 divide_by_ten_to_19(UInt128 n) {
     return multiply_high(n >> 19, reciprocal_of_five_to_19) >> 26;
 }
@@ -184,7 +180,7 @@ char* write_digits(char* out, UInt128 n) {
 }
 
 char* write_digits_padded(char* out, std::uint64_t n, int count) {
-    write_digits_padded_backwards(out + count, n, count);
+    write_low_digits_backwards(out + count, n, count);
     return out + count;
 }
 

@@ -22,7 +22,6 @@ char* write_digits_padded(char* out, std::uint64_t n, int count);
 // The same backwards, for callers that place a text by where it ends.
 char* write_digits_backwards(char* end, std::uint64_t n);
 char* write_digits_backwards(char* end, UInt128 n);
-char* write_digits_padded_backwards(char* end, std::uint64_t n, int count);
 // The last `count` digits (0 to 19) of n backwards, leading zeros included; n keeps the rest.
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
 

@@ -32,9 +32,9 @@ struct Decided {
     bool integral;
 };
 
-// The table's case, at most three places of a magnitude below 2^52: significand × 10^places
-// stays below 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is
-// under half a unit.
+// At most three places of a magnitude below 2^52: significand × 10^places stays below
+// 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is under half a
+// unit.
 bool is_small(DoubleParts parts, int places) {
     return places <= 3 && parts.exponent < 0;
 }

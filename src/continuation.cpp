@@ -19,6 +19,7 @@ constexpr std::size_t counter_width = 2;
 constexpr std::size_t lower_width = 36;
 constexpr std::size_t upper_width = 36;
 constexpr std::string_view between = " - ";
+constexpr std::string_view after_counter = ": ";
 // Where the separator between the columns stands: after room for the counter and the widest
 // lower text.
 constexpr std::size_t between_place = max_integer_text + 2 + max_fixed_text(2);
@@ -44,7 +45,7 @@ void count_up(TableRows& rows) {
 void start_rows(TableRows& rows, Int128 first) {
     rows.counter.fill(' ');
     char* const digits_end = rows.counter.end() - 2;
-    std::memcpy(digits_end, ": ", 2);
+    std::memcpy(digits_end, after_counter.data(), after_counter.size());
     char digits[max_integer_text];
     rows.counter_digits = static_cast<std::size_t>(write_integer_text(digits, first) - digits);
     std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);

@@ -109,7 +109,7 @@ int digit_count(std::uint64_t n) {
 
 int digit_count(UInt128 n) {
     if (n <= UINT64_MAX) return digit_count(static_cast<std::uint64_t>(n));
-    const int width = 64 + std::bit_width(static_cast<std::uint64_t>(n >> 64));
+    const auto width = 64 + std::bit_width(static_cast<std::uint64_t>(n >> 64));
     const auto estimate = static_cast<std::size_t>(width * 1233 >> 12);
     return static_cast<int>(estimate) + (n >= wide_powers_of_ten[estimate] ? 1 : 0);
 }

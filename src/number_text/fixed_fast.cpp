@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "number_text/decimal_digits.hpp"
 #include "number_text/double_parts.hpp"
@@ -116,8 +117,9 @@ char* two_places_backwards(DoubleParts parts, char* end) {
         return write_digits_backwards(end, units / 100);
     }
     if (std::bit_width(parts.significand) + parts.exponent > 128) return nullptr;
-    end -= 3;
-    std::memcpy(end, ".00", 3);
+    constexpr std::string_view no_hundredths = ".00";
+    end -= no_hundredths.size();
+    std::memcpy(end, no_hundredths.data(), no_hundredths.size());
     return write_digits_backwards(end, UInt128{parts.significand} << parts.exponent);
 }
 

@@ -11,7 +11,10 @@
 # --load-only does just that, and its time is taken off the whole run's, so the floor is the
 # time of the writes alone (the program's start-up stays charged to the program).
 # The program, the floor and the floor's load-only run take turns, TURNS times (default 5), so
-# that a slow spell of the machine is not charged to one of them alone; medians count.
+# that a slow spell of the machine is not charged to one of them alone. The ratio of the best
+# times counts; the ratio of the medians is shown beside it. (Into a pipe, a writer that falls
+# just behind its reader wakes it for every write, which costs microseconds each: such turns
+# are the machine's doing more than the program's, and the best time leaves them out.)
 # Usage: bench/dialogue.sh [ROWS [TURNS]] (defaults 3000000 and 5). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,6 +33,7 @@ seconds() { "$build/measure" "$1" | cut -d' ' -f1; }
 peak_kib() { "$build/measure" "$1" | cut -d' ' -f2; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g "$1" | head -n 1; }
 
 # The banner's nine lines go out in one write.
 banner_lines=9
@@ -41,7 +45,7 @@ compare() {
     "$program" <"$input" >"$work/$name.out"
     local floor="'$build/line_floor' --banner $banner_lines"
     echo "$name: $(wc -c <"$work/$name.out") bytes in $(tr -cd '\n' <"$work/$name.out" | wc -c) lines," \
-        "$count rows; medians of $turns turns"
+        "$count rows; $turns turns"
     for sink in "> /dev/null" "| cat > /dev/null"; do
         : >"$work/ours" && : >"$work/whole" && : >"$work/load"
         for _ in $(seq "$turns"); do
@@ -49,12 +53,16 @@ compare() {
             seconds "$floor '$work/$name.out' $sink" >>"$work/whole"
             seconds "$floor --load-only '$work/$name.out' $sink" >>"$work/load"
         done
-        local ours whole load writes
-        ours=$(median "$work/ours") whole=$(median "$work/whole") load=$(median "$work/load")
-        writes=$(awk -v w="$whole" -v l="$load" 'BEGIN { printf "%.6f", w - l }')
-        echo "  $sink: tarvelle ${ours}s, floor ${writes}s (${whole}s less ${load}s of loading)," \
-            "ratio $(ratio "$ours" "$writes");" \
-            "$(awk -v a="$ours" -v b="$writes" -v n="$count" 'BEGIN { printf "%.0f ns per row above the floor", (a - b) / n * 1e9 }')"
+        echo "  $sink:"
+        local statistic ours whole load writes
+        for statistic in best median; do
+            ours=$($statistic "$work/ours") whole=$($statistic "$work/whole")
+            load=$($statistic "$work/load")
+            writes=$(awk -v w="$whole" -v l="$load" 'BEGIN { printf "%.6f", w - l }')
+            echo "    $statistic: tarvelle ${ours}s, floor ${writes}s (${whole}s less ${load}s of" \
+                "loading), ratio $(ratio "$ours" "$writes");" \
+                "$(awk -v a="$ours" -v b="$writes" -v n="$count" 'BEGIN { printf "%.0f ns per row above the floor", (a - b) / n * 1e9 }')"
+        done
     done
 }
 

@@ -23,6 +23,10 @@ constexpr std::string_view after_counter = ": ";
 // Where the separator between the columns stands: after room for the counter and the widest
 // lower text.
 constexpr std::size_t between_place = max_integer_text + 2 + max_fixed_text(2);
+// A piece copied with a short text carries all of its field's padding, and stays in the row.
+static_assert(TableRows::piece >= lower_width && TableRows::piece >= upper_width);
+static_assert(TableRows::piece <= between_place &&
+              between_place + between.size() + TableRows::piece <= sizeof(TableRows::row));
 
 std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
     return rule == Rule::additive ? checked_add(earlier, later) : checked_sub(earlier, later);
@@ -88,7 +92,8 @@ std::string_view next_row(TableRows& rows, double lower, double upper) {
     }
     char* const counter_begin = lower_begin - rows.counter.size();
     std::memcpy(counter_begin, rows.counter.data(), rows.counter.size());
-    char* const begin = lower_begin - 2 - std::max(rows.counter_digits, counter_width);
+    char* const begin =
+        lower_begin - after_counter.size() - std::max(rows.counter_digits, counter_width);
     count_up(rows);
     return {begin, static_cast<std::size_t>(end - begin)};
 }

@@ -34,7 +34,8 @@ struct TableRows {
     std::array<char, max_fixed_text(2) + piece> spare;
 };
 
-// Prepares the rows of a table whose first row carries the counter `first` (1 in a table).
+// Prepares the rows of a table whose first row carries the counter `first`, which is above zero
+// (1 in the dialogue's tables).
 void start_rows(TableRows& rows, Int128 first);
 
 // The row of the current counter with the two ends of its range, then counts up. The text lives

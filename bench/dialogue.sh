@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Measures whole dialogues against floors built here, and prints the figures:
-#   rows     a piped session 0, 0, 0, N against a program writing the same bytes with one
-#            write(2) per line, to /dev/null and into a pipe;
-#   cycles   many cycles of 1, 1, 2, 1000 (181 rows each): time per cycle and per row;
+#   rows     a piped session 0, 0, 0, ROWS (rows of zero terms), to /dev/null and into a pipe;
+#   cycles   about ROWS / 181 cycles of 1, 1, 2, 1000 (181 rows of real terms each), to
+#            /dev/null and into a pipe;
 #   memory   peak resident memory of 10^6 rows and of 10^5 cycles against one short cycle;
 #   calls    the read(2) and write(2) counts of a small session, where strace can trace.
-# Usage: bench/dialogue.sh [ROWS] (default 3000000). Status 0 whatever the figures.
+# The floor of a session is bench/line_floor.cpp given the program's own output: it makes the
+# same write(2) calls with the same bytes (one per line and per prompt, the banner in one) and
+# nothing else. It reads the file and finds where its writes end before it writes; a run with
+# --load-only does just that, and its time is taken off the whole run's, so the floor is the
+# time of the writes alone (the program's start-up stays charged to the program).
+# The program, the floor and the floor's load-only run take turns, TURNS times (default 5), so
+# that a slow spell of the machine is not charged to one of them alone. The ratio of the best
+# times counts; the ratio of the medians is shown beside it. (Into a pipe, a writer that falls
+# just behind its reader wakes it for every write, which costs microseconds each: such turns
+# are the machine's doing more than the program's, and the best time leaves them out.)
+# Usage: bench/dialogue.sh [ROWS [TURNS]] (defaults 3000000 and 5). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
 rows=${1:-3000000}
+turns=${2:-5}
 build="$root/build-bench"
 build_into "$build" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF
 c++ -O2 -std=c++20 -o "$build/line_floor" "$root/bench/line_floor.cpp"
@@ -18,45 +29,51 @@ program="$build/src/tarvelle"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best of five wall-clock seconds of a shell command.
-best_time() {
-    local best="" t
-    for _ in 1 2 3 4 5; do
-        t=$("$build/measure" "$1" | cut -d' ' -f1)
-        best=$(awk -v a="$t" -v b="${best:-$t}" 'BEGIN { print (a < b) ? a : b }')
-    done
-    echo "$best"
-}
+seconds() { "$build/measure" "$1" | cut -d' ' -f1; }
 peak_kib() { "$build/measure" "$1" | cut -d' ' -f2; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+best() { sort -g "$1" | head -n 1; }
+
+# The banner's nine lines go out in one write.
+banner_lines=9
+
+# compare NAME INPUT ROW_COUNT: the program on INPUT against the floor on its output, to
+# /dev/null and into a pipe.
+compare() {
+    local name=$1 input=$2 count=$3 sink
+    "$program" <"$input" >"$work/$name.out"
+    local floor="'$build/line_floor' --banner $banner_lines"
+    echo "$name: $(wc -c <"$work/$name.out") bytes in $(tr -cd '\n' <"$work/$name.out" | wc -c) lines," \
+        "$count rows; $turns turns"
+    for sink in "> /dev/null" "| cat > /dev/null"; do
+        : >"$work/ours" && : >"$work/whole" && : >"$work/load"
+        for _ in $(seq "$turns"); do
+            seconds "'$program' < '$input' $sink" >>"$work/ours"
+            seconds "$floor '$work/$name.out' $sink" >>"$work/whole"
+            seconds "$floor --load-only '$work/$name.out' $sink" >>"$work/load"
+        done
+        echo "  $sink:"
+        local statistic ours whole load writes
+        for statistic in best median; do
+            ours=$($statistic "$work/ours") whole=$($statistic "$work/whole")
+            load=$($statistic "$work/load")
+            writes=$(awk -v w="$whole" -v l="$load" 'BEGIN { printf "%.6f", w - l }')
+            echo "    $statistic: tarvelle ${ours}s, floor ${writes}s (${whole}s less ${load}s of" \
+                "loading), ratio $(ratio "$ours" "$writes");" \
+                "$(awk -v a="$ours" -v b="$writes" -v n="$count" 'BEGIN { printf "%.0f ns per row above the floor", (a - b) / n * 1e9 }')"
+        done
+    done
+}
+
+repeat_cycle() { awk -v n="$1" -v c="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", c }'; }
 
 printf '0\n0\n0\n%s\n' "$rows" >"$work/rows.in"
-"$program" <"$work/rows.in" >"$work/rows.out"
-echo "rows: $rows rows, $(wc -c <"$work/rows.out") bytes"
-# The two programs take turns, five times each, so that a slow spell of the machine is not
-# charged to one of them alone; the best time of each counts.
-best_of_turns() {
-    local ours="" floor="" t
-    for _ in 1 2 3 4 5; do
-        t=$("$build/measure" "$1" | cut -d' ' -f1)
-        ours=$(awk -v a="$t" -v b="${ours:-$t}" 'BEGIN { print (a < b) ? a : b }')
-        t=$("$build/measure" "$2" | cut -d' ' -f1)
-        floor=$(awk -v a="$t" -v b="${floor:-$t}" 'BEGIN { print (a < b) ? a : b }')
-    done
-    echo "$ours $floor"
-}
-for sink in "> /dev/null" "| cat > /dev/null"; do
-    read -r ours floor < <(best_of_turns "'$program' < '$work/rows.in' $sink" \
-        "'$build/line_floor' '$work/rows.out' $sink")
-    echo "  $sink: tarvelle ${ours}s, floor ${floor}s, ratio $(ratio "$ours" "$floor")"
-done
+compare rows "$work/rows.in" "$rows"
 
-cycles=20000
-repeat_cycle() { awk -v n="$1" -v c="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", c }'; }
+cycles=$(((rows + 180) / 181))
 repeat_cycle "$cycles" $'1\n1\n2\n1000\n' >"$work/cycles.in"
-seconds=$(best_time "'$program' < '$work/cycles.in' > /dev/null")
-echo "cycles: $cycles cycles of 1, 1, 2, 1000 in ${seconds}s:" \
-    "$(awk -v s="$seconds" -v c="$cycles" 'BEGIN { printf "%.2f us per cycle, %.1f ns per row", s / c * 1e6, s / (c * 181) * 1e9 }')"
+compare cycles "$work/cycles.in" "$((cycles * 181))"
 
 printf '1\n1\n2\n3\n' >"$work/short.in"
 repeat_cycle 100000 $'1\n1\n2\n3\n' >"$work/many.in"

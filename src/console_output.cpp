@@ -133,6 +133,10 @@ void write_text(std::string_view text, SourceLocation where) {
     if (!text.empty()) buffer_or_send(text, where);
 }
 
+void write_line(std::string_view line, SourceLocation where) {
+    write_lines(line, where);
+}
+
 std::string flush_output() {
     return send_pending();
 }

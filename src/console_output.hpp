@@ -19,6 +19,10 @@ void prepare_streams();
 // Hands text to the writer; a failure to send ends the process.
 void write_text(std::string_view text, SourceLocation where = SourceLocation::current());
 
+// The same for one completed line, whose only line feed is its last character: it goes out at
+// once without being searched for line feeds.
+void write_line(std::string_view line, SourceLocation where = SourceLocation::current());
+
 // Sends the pending text. Returns the description of the failure, empty on success; the unsent
 // text stays pending.
 std::string flush_output();

@@ -13,11 +13,31 @@
 // Writes the rows and the end of the table (the closing rule, the overflow message, or both).
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation);
 
-// Room for the widest row: the counter and both ends at their widest, the separators and the
-// line feed (the padded widths, 2 and 36, are narrower than those texts can be).
-inline constexpr std::size_t max_row_length = max_integer_text + 2 + 2 * max_fixed_text(2) + 3 + 1;
-using RowBuffer = std::array<char, max_row_length>;
+// The rows of one table, laid out in a buffer that lives as long as the table, each field
+// written once at its final place or copied there in fixed-size pieces. A row is built around
+// the " - " between its columns, which never moves: the lower column is written backwards from
+// it, so that it ends up right-aligned without being moved. The upper column is written
+// backwards into a spare buffer lined with spaces and copied with the spaces after it. The
+// counter is kept as decimal text and counted up in place, and goes before the lower column
+// wherever that begins.
+struct TableRows {
+    // Texts up to this length (every fast-path text, a sign and 39 digits and the places) are
+    // copied with the spaces around them in one fixed-size piece.
+    static constexpr std::size_t piece = 48;
+    // Spaces, then the counter's digits, then ": ". A counter never needs more than the 39
+    // digits of 2^127, so the first place always holds a space.
+    std::array<char, max_integer_text + 2> counter;
+    std::size_t counter_digits;
+    // Room for the counter and the widest texts of both columns, the separator and the line feed.
+    std::array<char, max_integer_text + 2 + 2 * max_fixed_text(2) + 3 + 1> row;
+    // Room for the widest text, then a piece of spaces; all spaces between rows.
+    std::array<char, max_fixed_text(2) + piece> spare;
+};
 
-// One row: the counter, the lower and the upper end of the range, laid out in fixed columns
-// that wider texts push to the right. Returns the row's text, which lives in `row`.
-std::string_view format_row(RowBuffer& row, Int128 counter, double lower, double upper);
+// Prepares the rows of a table whose first row carries the counter `first`, which is above zero
+// (1 in the dialogue's tables).
+void start_rows(TableRows& rows, Int128 first);
+
+// The row of the current counter with the two ends of its range, then counts up. The text lives
+// in `rows` until the next call.
+std::string_view next_row(TableRows& rows, double lower, double upper);

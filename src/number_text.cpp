@@ -26,6 +26,10 @@ char* copy_word(char* out, std::string_view text) {
     return out + text.size();
 }
 
+char* copy_word_backwards(char* end, std::string_view text) {
+    return static_cast<char*>(std::memcpy(end - text.size(), text.data(), text.size()));
+}
+
 }  // namespace
 
 std::string shortest_text(double x) {
@@ -65,6 +69,24 @@ std::string fixed_text(double x, int places) {
     return text;
 }
 
+char* write_fixed_text_backwards(char* end, double x, int places) {
+    if (std::isnan(x)) return copy_word_backwards(end, not_a_number);
+    if (places < 0) places = 0;
+    const double magnitude = std::fabs(x);
+    if (std::isinf(magnitude)) {
+        end = copy_word_backwards(end, infinity);
+    } else if (char* begin = fixed_fast_backwards(magnitude, places, end)) {
+        end = begin;
+    } else if (places <= max_fast_places) {
+        char text[fixed_exact_length(max_fast_places)];
+        end = copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
+    } else {
+        end = copy_word_backwards(end, fixed_text(magnitude, places));
+    }
+    if (std::signbit(x)) *--end = '-';
+    return end;
+}
+
 char* write_integer_text(char* out, Int128 n) {
     if (n < 0) *out++ = '-';
     // Negating in unsigned arithmetic gives |n| even for -2^127.
@@ -76,19 +98,6 @@ char* write_integer_text(char* out, Int128 n) {
 std::string integer_text(Int128 n) {
     char buffer[max_integer_text];
     return std::string(buffer, write_integer_text(buffer, n));
-}
-
-char* pad_in_place(char* begin, char* end, std::size_t width, Alignment alignment) {
-    const auto length = static_cast<std::size_t>(end - begin);
-    if (length >= width) return end;
-    const std::size_t spaces = width - length;
-    if (alignment == Alignment::right) {
-        std::memmove(begin + spaces, begin, length);
-        std::memset(begin, ' ', spaces);
-    } else {
-        std::memset(end, ' ', spaces);
-    }
-    return begin + width;
 }
 
 std::string pad_field(std::string_view text, std::size_t width, Alignment alignment) {

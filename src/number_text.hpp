@@ -32,6 +32,7 @@ constexpr std::size_t max_fixed_text(int places) {   // a sign, 309 digits, the 
 }
 char* write_fixed_text(char* out, double x, int places);
 char* write_integer_text(char* out, Int128 n);
-// Pads the text just written at [begin, end) to `width` and returns its new end; a right
-// alignment moves the text, so the buffer needs room for `width` characters from `begin`.
-char* pad_in_place(char* begin, char* end, std::size_t width, Alignment alignment);
+// The fixed text written backwards, so that it ends just before `end`, for callers that place a
+// text by its end (a right-aligned field); returns where it begins. Needs max_fixed_text(places)
+// characters of room before `end`.
+char* write_fixed_text_backwards(char* end, double x, int places);

@@ -34,6 +34,12 @@ TEST(ToDouble, RoundsToNearestWithTiesToEven) {
     EXPECT_EQ(to_double(int128_min), -std::ldexp(1.0, 127));
     EXPECT_EQ(to_double(int128_max), std::ldexp(1.0, 127));
     EXPECT_EQ(to_double(-7), -7.0);
+    // Around the ends of the 64-bit range, where the conversion changes method.
+    EXPECT_EQ(to_double(pow2(63) - 1), std::ldexp(1.0, 63));
+    EXPECT_EQ(to_double(pow2(63)), std::ldexp(1.0, 63));
+    EXPECT_EQ(to_double(-pow2(63)), -std::ldexp(1.0, 63));
+    EXPECT_EQ(to_double(-pow2(63) - 1), -std::ldexp(1.0, 63));
+    EXPECT_EQ(to_double(pow2(63) + pow2(10) + 1), std::ldexp(1.0, 63) + std::ldexp(1.0, 11));
 }
 
 TEST(RoundPlaces, RoundsHalvesAwayFromZero) {

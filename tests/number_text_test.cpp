@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "number_text.hpp"
+#include "number_text/decimal_digits.hpp"
 #include "number_text_reference.hpp"
 
 namespace {
@@ -91,23 +92,35 @@ std::string printf_fixed(double x, int places) {
     return text;
 }
 
+// The text written backwards, as a right-aligned field is.
+std::string fixed_backwards(double x, int places) {
+    std::string buffer(max_fixed_text(places), '\0');
+    char* const end = buffer.data() + buffer.size();
+    return std::string(write_fixed_text_backwards(end, x, places), end);
+}
+
 // Every count of places up to beyond the fast path's 19, on values from far below one unit of
 // the last place to far above the 128-bit range, and around each count's switch to the exact
-// method at 2^128 / 10^places.
+// method at 2^128 / 10^places; written forwards and backwards.
 TEST(FixedPlaces, EqualsPrintfForEveryCount) {
     std::mt19937_64 random(20261219);
     for (int places = 0; places <= 24; ++places) {
         for (int i = 0; i < 40'000; ++i) {
             const double x = std::ldexp(static_cast<double>(random() >> 11),
                                         static_cast<int>(random() % 300) - 200);
-            ASSERT_EQ(fixed_text(x, places), printf_fixed(x, places)) << std::hexfloat << x;
+            const std::string text = fixed_text(x, places);
+            ASSERT_EQ(text, printf_fixed(x, places)) << std::hexfloat << x;
+            ASSERT_EQ(fixed_backwards(-x, places), "-" + text) << std::hexfloat << x;
         }
         const double switch_point = 0x1p128 / std::pow(10.0, places);
         double x = switch_point;
         for (int i = 0; i < 50; ++i)
             x = std::nextafter(x, 0.0);
-        for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf))
-            ASSERT_EQ(fixed_text(-x, places), printf_fixed(-x, places)) << std::hexfloat << x;
+        for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf)) {
+            const std::string text = fixed_text(-x, places);
+            ASSERT_EQ(text, printf_fixed(-x, places)) << std::hexfloat << x;
+            ASSERT_EQ(fixed_backwards(-x, places), text) << std::hexfloat << x;
+        }
     }
 }
 
@@ -130,6 +143,22 @@ TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
         EXPECT_EQ(integer_text(power), text);
         EXPECT_EQ(integer_text(-power), "-" + text);
     }
+}
+
+// The digit writer's division by 10^19 through a reciprocal, against the compiler's division:
+// every bit width, and around every multiple of 10^19 where the quotient steps.
+TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
+    const UInt128 ten_to_19 = power_of_ten(19);
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const UInt128 n = (UInt128{random()} << 64 | random()) >> (random() % 128);
+        ASSERT_TRUE(divide_by_ten_to_19(n) == n / ten_to_19) << integer_text(n >> 1);
+        const UInt128 step = n / ten_to_19 * ten_to_19;
+        for (const UInt128 m : {step - 1, step, step + 1})
+            ASSERT_TRUE(divide_by_ten_to_19(m) == m / ten_to_19) << integer_text(m >> 1);
+    }
+    const UInt128 all_ones = ~UInt128{0};
+    EXPECT_TRUE(divide_by_ten_to_19(all_ones) == all_ones / ten_to_19);
 }
 
 TEST(PadField, AddsSpacesOnTheAlignedSideAndNeverCuts) {

@@ -1,10 +1,13 @@
 // Writing decimal digits into a caller's buffer, to_chars style: each function writes at `out`
-// and returns the end of what it wrote. Nothing here rounds; the callers have decided the digits.
+// and returns the end of what it wrote, or, for the backwards writers, writes so that the text
+// ends just before `end` and returns where it begins. Nothing here rounds; the callers have
+// decided the digits.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "common.hpp"
@@ -16,14 +19,24 @@ char* write_digits(char* out, UInt128 n);
 // Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
 char* write_digits_padded(char* out, std::uint64_t n, int count);
 
+// The same backwards, for callers that place a text by where it ends.
+char* write_digits_backwards(char* end, std::uint64_t n);
+char* write_digits_backwards(char* end, UInt128 n);
+// The last `count` digits (0 to 19) of n backwards, leading zeros included; n keeps the rest.
+char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
+
 // digits × 10^exponent in positional notation, never with an exponent: "0.0025", "12.5", "3400".
 // The digits, as a number or as decimal characters, must not begin with a zero, nor end in one
 // unless the exponent is 0 or more.
 char* write_positional(char* out, std::uint64_t digits, int exponent);
 char* write_positional(char* out, std::string_view digits, int exponent);
 
+// n / 10^19, without a division instruction.
+UInt128 divide_by_ten_to_19(UInt128 n);
+
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);
+int digit_count(UInt128 n);
 
 // 10^0 to 10^19, every power of ten a 64-bit integer holds.
 inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
@@ -38,4 +51,21 @@ inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
 
 inline std::uint64_t power_of_ten(int exponent) {
     return powers_of_ten[static_cast<std::size_t>(exponent)];
+}
+
+// "00" "01" ... "99": two digits per division halves the divisions.
+inline constexpr std::array<char, 200> two_digit_table = [] {
+    std::array<char, 200> table{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        table[2 * i] = static_cast<char>('0' + i / 10);
+        table[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return table;
+}();
+
+// Both digits of n < 100, backwards.
+inline char* write_two_digits_backwards(char* end, std::uint64_t n) {
+    end -= 2;
+    std::memcpy(end, &two_digit_table[2 * n], 2);
+    return end;
 }

@@ -1,12 +1,17 @@
-// The fast path of the fixed form: the exact value scaled by 10^places is rounded in 128-bit
-// integer arithmetic, half to even on the exact remainder, whenever the rounded result fits in
-// 128 bits. That covers every magnitude below 2^128 / 10^places, the table's whole range of
-// ordinary terms. It gives up, returning nullptr, on larger magnitudes and on more than 19
-// places.
+// The fast path of the fixed form, in integer arithmetic. A magnitude of 2^52 or more is an
+// integer, and its places are all zeros; it is written from its integer value whenever that is
+// below 2^128. Any other magnitude is scaled by 10^places and rounded, half to even on the
+// exact remainder, whenever the rounded result fits in 128 bits. That covers every magnitude
+// below 2^128 / 10^places and every integer below 2^128, the table's whole range of ordinary
+// terms. It gives up on larger magnitudes and on more than 19 places.
 #pragma once
 
 inline constexpr int max_fast_places = 19;
 
 // Writes the magnitude (finite, zero included) with `places` decimals and returns the end, at
-// most 40 characters; or returns nullptr.
+// most 40 characters plus the places; or returns nullptr.
 char* fixed_fast(double magnitude, int places, char* out);
+
+// The same text written backwards, so that it ends just before `end`; returns where it begins,
+// or nullptr.
+char* fixed_fast_backwards(double magnitude, int places, char* end);

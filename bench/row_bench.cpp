@@ -1,0 +1,94 @@
+// Times the making of one table row, without its write: the counter, both ends of the range as
+// fixed texts, the padding and the separators, in the row's buffer. Each benchmark cycles
+// through the ends of a whole table:
+//   zero         the rows of 0, 0, 0: every end 0.00
+//   fibonacci    the 181 rows of 1, 1, 2 (deviation 0), terms up to 2^127
+//   deviation    the same terms widened by a deviation of 0.125, so that the ends differ
+// "row" is the row alone from its two ends; "term" adds the term's conversion and the rounding
+// of both ends, everything a row costs but the write and the term's addition.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common.hpp"
+#include "continuation.hpp"
+
+namespace {
+
+struct Table {
+    std::vector<Int128> terms;
+    double deviation;
+};
+
+Table zero_table() {
+    return {std::vector<Int128>(181, 0), 0.0};
+}
+
+// The terms after 1, 1, 2 while they fit: the 4th to the 184th Fibonacci number.
+std::vector<Int128> fibonacci_terms() {
+    std::vector<Int128> terms;
+    Int128 previous = 1;
+    Int128 current = 2;
+    while (auto next = checked_add(previous, current)) {
+        terms.push_back(*next);
+        previous = current;
+        current = *next;
+    }
+    return terms;
+}
+
+struct Ends {
+    double lower;
+    double upper;
+};
+
+Ends ends_of(Int128 term, double deviation) {
+    const double value = to_double(term);
+    return {round_places(value * (1.0 - deviation), 2), round_places(value * (1.0 + deviation), 2)};
+}
+
+void row(benchmark::State& state, Table table) {
+    std::vector<Ends> ends;
+    for (Int128 term : table.terms)
+        ends.push_back(ends_of(term, table.deviation));
+    TableRows rows;
+    start_rows(rows, 1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string_view text = next_row(rows, ends[i].lower, ends[i].upper);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+        if (++i == ends.size()) i = 0;
+    }
+}
+
+void term(benchmark::State& state, Table table) {
+    TableRows rows;
+    start_rows(rows, 1);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Ends ends = ends_of(table.terms[i], table.deviation);
+        const std::string_view text = next_row(rows, ends.lower, ends.upper);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+        if (++i == table.terms.size()) i = 0;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, Table> tables[] = {{"zero", zero_table()},
+                                                    {"fibonacci", {fibonacci_terms(), 0.0}},
+                                                    {"deviation", {fibonacci_terms(), 0.125}}};
+    for (const auto& [name, table] : tables) {
+        benchmark::RegisterBenchmark((std::string("row/") + name).c_str(), row, table);
+        benchmark::RegisterBenchmark((std::string("term/") + name).c_str(), term, table);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

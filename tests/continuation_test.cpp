@@ -1,0 +1,112 @@
+// Table rows as the row writer lays them out, against rows laid out with the C library's printf,
+// which shares no code with the program's number texts: every kind of end a table can show,
+// from zero terms to terms of every width widened by every kind of deviation, and counters
+// carrying into new digits up to the largest quantity.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common.hpp"
+#include "continuation.hpp"
+#include "number_text.hpp"
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+std::string printf_fixed(double x) {
+    if (std::isnan(x)) return "NaN";
+    std::vector<char> text(400);
+    std::snprintf(text.data(), text.size(), "%.2f", x);
+    return text.data();
+}
+
+std::string printf_row(Int128 counter, double lower, double upper) {
+    const std::string counter_text = integer_text(counter);
+    const std::string lower_text = printf_fixed(lower);
+    const std::string upper_text = printf_fixed(upper);
+    std::vector<char> line(counter_text.size() + lower_text.size() + upper_text.size() + 80);
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter_text.c_str(),
+                  lower_text.c_str(), upper_text.c_str());
+    return line.data();
+}
+
+TEST(TableRows, LayOutTheSampleRows) {
+    TableRows rows;
+    start_rows(rows, 1);
+    EXPECT_EQ(next_row(rows, 3, 3),
+              " 1:" + std::string(33, ' ') + "3.00 - 3.00" + std::string(32, ' ') + "\n");
+    EXPECT_EQ(next_row(rows, 11.38, 14.63), printf_row(2, 11.38, 14.63));
+    EXPECT_EQ(next_row(rows, -0.0, 0x1p128), printf_row(3, -0.0, 0x1p128));
+    EXPECT_EQ(next_row(rows, nan, -inf), printf_row(4, nan, -inf));
+    const double largest = std::numeric_limits<double>::max();
+    start_rows(rows, int128_max);  // the widest row of all
+    EXPECT_EQ(next_row(rows, -largest, -largest), printf_row(int128_max, -largest, -largest));
+}
+
+// A random end of a range: mostly a term of any width, both signs, widened by a deviation of
+// any kind and rounded as the table rounds it; sometimes any double at all.
+struct EndPair {
+    double lower;
+    double upper;
+};
+
+EndPair random_ends(std::mt19937_64& random) {
+    if (random() % 8 == 0) {
+        const double lower = std::bit_cast<double>(random());
+        return {lower, random() % 2 ? lower : std::bit_cast<double>(random())};
+    }
+    const auto magnitude = (UInt128{random()} << 64 | random()) >> (random() % 128);
+    const Int128 term = random() % 16 == 0 ? 0
+                        : random() % 2     ? static_cast<Int128>(magnitude >> 1)
+                                           : -static_cast<Int128>(magnitude >> 1);
+    const double value = to_double(term);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
+              std::bit_cast<std::uint64_t>(static_cast<double>(term)));
+    const double deviations[] = {0,
+                                 0.125,
+                                 -1,
+                                 1,
+                                 inf,
+                                 -inf,
+                                 nan,
+                                 std::ldexp(static_cast<double>(random() % 2000) - 1000, -12),
+                                 std::ldexp(static_cast<double>(random() >> 11), -53),
+                                 static_cast<double>(random() % 20000) / 100.0 - 100.0};
+    const double deviation = deviations[random() % std::size(deviations)];
+    return {round_places(value * (1.0 - deviation), 2), round_places(value * (1.0 + deviation), 2)};
+}
+
+TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
+    std::mt19937_64 random(20261220);
+    // Counters from the table's first row, from below each carry into a new digit, and from
+    // below the largest quantity.
+    std::vector<Int128> starts = {1, int128_max - 40};
+    for (Int128 power = 10; power <= int128_max / 10; power *= 10)
+        starts.push_back(power - 3);
+    TableRows rows;
+    int mismatches = 0;
+    for (Int128 start : starts) {
+        const int count = start == 1 ? 150'000 : start == int128_max - 40 ? 41 : 2'000;
+        start_rows(rows, start);
+        for (int i = 0; i < count; ++i) {
+            const EndPair ends = random_ends(random);
+            const std::string expected = printf_row(start + i, ends.lower, ends.upper);
+            const std::string row(next_row(rows, ends.lower, ends.upper));
+            if (row != expected && ++mismatches <= 5)
+                ADD_FAILURE() << std::hexfloat << ends.lower << " " << ends.upper << "\n"
+                              << row << expected;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace

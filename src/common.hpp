@@ -5,6 +5,7 @@
 // detects every overflow and stops there. Percentages and ranges are IEEE doubles.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <version>
 #ifdef __cpp_lib_source_location
@@ -61,7 +62,16 @@ double to_double(Int128 x);
 
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
-double round_places(double x, int places);
+// Inline, so that the scale of a constant count of places is folded away: a table calls it twice
+// a row.
+inline double round_places(double x, int places) {
+    double scale = 1.0;
+    for (int i = 0; i < places; ++i)
+        scale *= 10.0;  // exactly 100.0 for two places
+    // std::round rounds halves away from zero and keeps the sign of a zero result, so a negative
+    // x that rounds to zero comes back as -0.0; NaN and infinities pass through unchanged.
+    return std::round(x * scale) / scale;
+}
 
 // Where a call was made, captured through a defaulted argument. std::source_location needs a
 // builtin that clang 14 lacks, so clang's own builtins stand in where the library has none.

@@ -15,13 +15,16 @@ namespace {
 constexpr std::size_t writer_capacity = 1024;
 
 struct Writer {
-    std::array<char, writer_capacity> buffer;
+    std::array<char, writer_capacity> buffer{};
     std::size_t pending = 0;
 };
 
+// At namespace scope rather than inside writer(): constant-initialised, it needs no guard that
+// every line would check.
+constinit Writer the_writer{};
+
 Writer& writer() {
-    static Writer instance;
-    return instance;
+    return the_writer;
 }
 
 std::string_view pending_text() {
@@ -41,51 +44,89 @@ void open_missing_with_fcntl() {
     }
 }
 
+// What stopped a send before every byte was out: nothing (0), an OS error number, or a write
+// that accepted nothing. A number rather than a text, so that the common case builds no string;
+// the text is made only for a report.
+constexpr int accepted_nothing = -1;
+
 struct SendResult {
     std::size_t written = 0;
-    std::string failure;  // empty on success
+    int failure = 0;
 };
 
-// Writes all of text to descriptor 1. Returns the number of bytes written and, on failure, its
-// description: zero_write_description when write accepts nothing, the OS message otherwise.
-SendResult send(std::string_view text, std::string_view zero_write_description) {
+// What a write that accepts nothing is called, after what it was sending.
+constexpr std::string_view pending_took_nothing = "failed to write the buffered data";
+constexpr std::string_view direct_took_nothing = "failed to write whole buffer";
+
+std::string failure_text(int failure, std::string_view took_nothing) {
+    if (failure == 0) return {};
+    return failure == accepted_nothing ? std::string(took_nothing) : os_error_text(failure);
+}
+
+// The rest of a send after a first write that did not take the whole text; `n` is what that
+// write returned, and errno still holds its error. Out of line, so that the common path of send
+// needs no stack frame of its own.
+[[gnu::noinline]] SendResult finish_send(std::string_view text, ssize_t n) {
     SendResult result;
-    while (result.written < text.size()) {
-        ssize_t n = write(1, text.data() + result.written, text.size() - result.written);
+    for (;;) {
         if (n > 0) {
             result.written += static_cast<std::size_t>(n);
+            if (result.written == text.size()) return result;
         } else if (n == 0) {
-            result.failure = zero_write_description;
+            result.failure = accepted_nothing;
             return result;
         } else if (errno == EBADF) {
             result.written = text.size();  // a closed standard output takes text without notice
+            return result;
         } else if (errno != EINTR && !waited_until_ready(1, POLLOUT, errno)) {
-            result.failure = os_error_text(errno);
+            result.failure = errno;
             return result;
         }
+        n = write(1, text.data() + result.written, text.size() - result.written);
     }
-    return result;
 }
 
-std::string send_pending() {
+// Writes all of text to descriptor 1, or as much as it can before a failure. Almost always the
+// first write takes it all; that case is kept apart from the loop that handles the others.
+SendResult send(std::string_view text) {
+    if (text.empty()) return {};
+    const ssize_t n = write(1, text.data(), text.size());
+    if (n == static_cast<ssize_t>(text.size())) return {text.size(), 0};
+    return finish_send(text, n);
+}
+
+// Sends the pending text; what could not be sent stays pending. Returns the failure, 0 for none.
+int send_pending() {
     Writer& w = writer();
-    SendResult result = send(pending_text(), "failed to write the buffered data");
+    SendResult result = send(pending_text());
     std::memmove(w.buffer.data(), w.buffer.data() + result.written, w.pending - result.written);
     w.pending -= result.written;
     return result.failure;
 }
 
-void check(const std::string& failure, SourceLocation where) {
-    if (!failure.empty()) fatal("failed printing to stdout: " + failure, where);
+[[noreturn]] void fail(int failure, std::string_view took_nothing, SourceLocation where) {
+    fatal("failed printing to stdout: " + failure_text(failure, took_nothing), where);
+}
+
+void check(int failure, std::string_view took_nothing, SourceLocation where) {
+    if (failure != 0) fail(failure, took_nothing, where);
+}
+
+void send_pending_or_fail(SourceLocation where) {
+    check(send_pending(), pending_took_nothing, where);
+}
+
+void send_or_fail(std::string_view text, SourceLocation where) {
+    check(send(text).failure, direct_took_nothing, where);
 }
 
 // Adds a piece to the pending text, sending the pending text first when the piece does not fit.
 // A piece of the writer's size or more bypasses the buffer.
 void buffer_or_send(std::string_view piece, SourceLocation where) {
     Writer& w = writer();
-    if (w.pending + piece.size() > writer_capacity) check(send_pending(), where);
+    if (w.pending + piece.size() > writer_capacity) send_pending_or_fail(where);
     if (piece.size() >= writer_capacity) {
-        check(send(piece, "failed to write whole buffer").failure, where);
+        send_or_fail(piece, where);
         return;
     }
     std::memcpy(w.buffer.data() + w.pending, piece.data(), piece.size());
@@ -95,12 +136,12 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 // Completed lines go out in the same write as the text pending before them when they fit.
 void write_lines(std::string_view lines, SourceLocation where) {
     if (writer().pending == 0 || writer().pending + lines.size() > writer_capacity) {
-        if (writer().pending != 0) check(send_pending(), where);
-        check(send(lines, "failed to write whole buffer").failure, where);
+        if (writer().pending != 0) send_pending_or_fail(where);
+        send_or_fail(lines, where);
         return;
     }
     buffer_or_send(lines, where);
-    check(send_pending(), where);
+    send_pending_or_fail(where);
 }
 
 }  // namespace
@@ -128,7 +169,7 @@ void write_text(std::string_view text, SourceLocation where) {
         write_lines(text.substr(0, last_line_feed + 1), where);
         text.remove_prefix(last_line_feed + 1);
     } else if (pending_text().ends_with('\n')) {
-        check(send_pending(), where);
+        send_pending_or_fail(where);
     }
     if (!text.empty()) buffer_or_send(text, where);
 }
@@ -138,7 +179,7 @@ void write_line(std::string_view line, SourceLocation where) {
 }
 
 std::string flush_output() {
-    return send_pending();
+    return failure_text(send_pending(), pending_took_nothing);
 }
 
 void fatal(std::string_view message, SourceLocation where) {
@@ -166,7 +207,7 @@ void fatal(std::string_view message, SourceLocation where) {
 
 void exit_at_end_of_input(SourceLocation where) {
     if (isatty(1) == 1) write_text("\n", where);
-    check(send_pending(), where);
+    send_pending_or_fail(where);
     std::_Exit(0);
 }
 

@@ -55,9 +55,13 @@ void start_rows(TableRows& rows, Int128 first) {
     std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);
     std::memcpy(rows.row.data() + between_place, between.data(), between.size());
     rows.spare.fill(' ');
+    rows.ends_laid_out = false;
 }
 
-std::string_view next_row(TableRows& rows, double lower, double upper) {
+namespace {
+
+// Lays out both ends of a row around the separator and records where they begin and end.
+void lay_out_ends(TableRows& rows, double lower, double upper) {
     constexpr std::size_t piece = TableRows::piece;
     char* const middle = rows.row.data() + between_place;
     char* const spare_end = rows.spare.end() - piece;  // spaces from here on
@@ -90,12 +94,28 @@ std::string_view next_row(TableRows& rows, double lower, double upper) {
     } else {
         std::memset(upper_text, ' ', upper_length);
     }
-    char* const counter_begin = lower_begin - rows.counter.size();
-    std::memcpy(counter_begin, rows.counter.data(), rows.counter.size());
+    rows.ends_begin = lower_begin;
+    rows.ends_end = end;
+}
+
+}  // namespace
+
+std::string_view next_row(TableRows& rows, double lower, double upper) {
+    const auto lower_bits = std::bit_cast<std::uint64_t>(lower);
+    const auto upper_bits = std::bit_cast<std::uint64_t>(upper);
+    if (!rows.ends_laid_out || lower_bits != rows.lower_bits || upper_bits != rows.upper_bits) {
+        lay_out_ends(rows, lower, upper);
+        rows.ends_laid_out = true;
+        rows.lower_bits = lower_bits;
+        rows.upper_bits = upper_bits;
+    }
+    // The counter goes before the ends, wherever they begin; it never reaches into them.
+    char* const lower_begin = rows.ends_begin;
+    std::memcpy(lower_begin - rows.counter.size(), rows.counter.data(), rows.counter.size());
     char* const begin =
         lower_begin - after_counter.size() - std::max(rows.counter_digits, counter_width);
     count_up(rows);
-    return {begin, static_cast<std::size_t>(end - begin)};
+    return {begin, static_cast<std::size_t>(rows.ends_end - begin)};
 }
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "common.hpp"
@@ -32,6 +33,14 @@ struct TableRows {
     std::array<char, max_integer_text + 2 + 2 * max_fixed_text(2) + 3 + 1> row;
     // Room for the widest text, then a piece of spaces; all spaces between rows.
     std::array<char, max_fixed_text(2) + piece> spare;
+    // The ends of the last row stay laid out in `row`, from ends_begin to ends_end (the line
+    // feed included), until other ends replace them: a table of zero terms, the only kind that
+    // runs long, repeats the same ends row after row.
+    bool ends_laid_out;
+    std::uint64_t lower_bits;
+    std::uint64_t upper_bits;
+    char* ends_begin;
+    char* ends_end;
 };
 
 // Prepares the rows of a table whose first row carries the counter `first`, which is above zero

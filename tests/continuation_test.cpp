@@ -39,6 +39,18 @@ std::string printf_row(Int128 counter, double lower, double upper) {
     return line.data();
 }
 
+TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {
+    TableRows rows;
+    start_rows(rows, 8);
+    const double wide = 0x1p127;
+    for (Int128 counter = 8; counter <= 12; ++counter)
+        EXPECT_EQ(next_row(rows, wide, -wide), printf_row(counter, wide, -wide));
+    for (Int128 counter = 13; counter <= 101; ++counter)
+        EXPECT_EQ(next_row(rows, 0.0, 0.0), printf_row(counter, 0.0, 0.0));
+    EXPECT_EQ(next_row(rows, -0.0, 0.0), printf_row(102, -0.0, 0.0));
+    EXPECT_EQ(next_row(rows, -0.0, 0.0), printf_row(103, -0.0, 0.0));
+}
+
 TEST(TableRows, LayOutTheSampleRows) {
     TableRows rows;
     start_rows(rows, 1);
@@ -97,8 +109,10 @@ TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
     for (Int128 start : starts) {
         const int count = start == 1 ? 150'000 : start == int128_max - 40 ? 41 : 2'000;
         start_rows(rows, start);
+        EndPair ends{};
         for (int i = 0; i < count; ++i) {
-            const EndPair ends = random_ends(random);
+            // A row often repeats the ends of the row before it, which stay laid out.
+            if (i == 0 || random() % 4 != 0) ends = random_ends(random);
             const std::string expected = printf_row(start + i, ends.lower, ends.upper);
             const std::string row(next_row(rows, ends.lower, ends.upper));
             if (row != expected && ++mismatches <= 5)

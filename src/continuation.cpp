@@ -55,7 +55,6 @@ void start_rows(TableRows& rows, Int128 first) {
     std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);
     std::memcpy(rows.row.data() + between_place, between.data(), between.size());
     rows.spare.fill(' ');
-    rows.ends_laid_out = false;
 }
 
 namespace {
@@ -101,14 +100,11 @@ void lay_out_ends(TableRows& rows, double lower, double upper) {
 }  // namespace
 
 std::string_view next_row(TableRows& rows, double lower, double upper) {
-    const auto lower_bits = std::bit_cast<std::uint64_t>(lower);
-    const auto upper_bits = std::bit_cast<std::uint64_t>(upper);
-    if (!rows.ends_laid_out || lower_bits != rows.lower_bits || upper_bits != rows.upper_bits) {
-        lay_out_ends(rows, lower, upper);
-        rows.ends_laid_out = true;
-        rows.lower_bits = lower_bits;
-        rows.upper_bits = upper_bits;
-    }
+    lay_out_ends(rows, lower, upper);
+    return repeat_row(rows);
+}
+
+std::string_view repeat_row(TableRows& rows) {
     // The counter goes before the ends, wherever they begin; it never reaches into them.
     char* const lower_begin = rows.ends_begin;
     std::memcpy(lower_begin - rows.counter.size(), rows.counter.data(), rows.counter.size());
@@ -141,9 +137,13 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
             write_text(table_rule);
             return;
         }
-        double term = to_double(*next);
-        write_line(next_row(rows, round_places(term * lower_factor, 2),
-                            round_places(term * upper_factor, 2)));
+        if (counter > 1 && *next == current) {
+            write_line(repeat_row(rows));  // the same term has the same ends
+        } else {
+            const double term = to_double(*next);
+            write_line(next_row(rows, round_places(term * lower_factor, 2),
+                                round_places(term * upper_factor, 2)));
+        }
         if (counter >= quantity) {
             write_text(table_rule);
             return;

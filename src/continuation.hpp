@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "common.hpp"
@@ -34,11 +33,7 @@ struct TableRows {
     // Room for the widest text, then a piece of spaces; all spaces between rows.
     std::array<char, max_fixed_text(2) + piece> spare;
     // The ends of the last row stay laid out in `row`, from ends_begin to ends_end (the line
-    // feed included), until other ends replace them: a table of zero terms, the only kind that
-    // runs long, repeats the same ends row after row.
-    bool ends_laid_out;
-    std::uint64_t lower_bits;
-    std::uint64_t upper_bits;
+    // feed included), until the next row's ends replace them.
     char* ends_begin;
     char* ends_end;
 };
@@ -50,3 +45,8 @@ void start_rows(TableRows& rows, Int128 first);
 // The row of the current counter with the two ends of its range, then counts up. The text lives
 // in `rows` until the next call.
 std::string_view next_row(TableRows& rows, double lower, double upper);
+
+// The row of the current counter with the ends of the last row, then counts up: for a term
+// equal to the one before it. A table of zero terms, the only kind that runs long, is all such
+// rows but its first.
+std::string_view repeat_row(TableRows& rows);

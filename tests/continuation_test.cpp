@@ -43,12 +43,14 @@ TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {
     TableRows rows;
     start_rows(rows, 8);
     const double wide = 0x1p127;
-    for (Int128 counter = 8; counter <= 12; ++counter)
-        EXPECT_EQ(next_row(rows, wide, -wide), printf_row(counter, wide, -wide));
-    for (Int128 counter = 13; counter <= 101; ++counter)
-        EXPECT_EQ(next_row(rows, 0.0, 0.0), printf_row(counter, 0.0, 0.0));
+    EXPECT_EQ(next_row(rows, wide, -wide), printf_row(8, wide, -wide));
+    for (Int128 counter = 9; counter <= 12; ++counter)
+        EXPECT_EQ(repeat_row(rows), printf_row(counter, wide, -wide));
+    EXPECT_EQ(next_row(rows, 0.0, 0.0), printf_row(13, 0.0, 0.0));
+    for (Int128 counter = 14; counter <= 101; ++counter)
+        EXPECT_EQ(repeat_row(rows), printf_row(counter, 0.0, 0.0));
     EXPECT_EQ(next_row(rows, -0.0, 0.0), printf_row(102, -0.0, 0.0));
-    EXPECT_EQ(next_row(rows, -0.0, 0.0), printf_row(103, -0.0, 0.0));
+    EXPECT_EQ(repeat_row(rows), printf_row(103, -0.0, 0.0));
 }
 
 TEST(TableRows, LayOutTheSampleRows) {
@@ -111,10 +113,13 @@ TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
         start_rows(rows, start);
         EndPair ends{};
         for (int i = 0; i < count; ++i) {
-            // A row often repeats the ends of the row before it, which stay laid out.
-            if (i == 0 || random() % 4 != 0) ends = random_ends(random);
+            // A row often repeats the ends of the row before it, laid out anew or kept.
+            const bool repeat = i > 0 && random() % 4 == 0;
+            if (!repeat) ends = random_ends(random);
             const std::string expected = printf_row(start + i, ends.lower, ends.upper);
-            const std::string row(next_row(rows, ends.lower, ends.upper));
+            const std::string row(repeat && random() % 2 == 0
+                                      ? repeat_row(rows)
+                                      : next_row(rows, ends.lower, ends.upper));
             if (row != expected && ++mismatches <= 5)
                 ADD_FAILURE() << std::hexfloat << ends.lower << " " << ends.upper << "\n"
                               << row << expected;

@@ -68,6 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"FirstBelowSecond", "0\n1\n-1\n0\n", header("0") + rule_line},
         Transcript{"FirstBelowSecondWidensNothing", "1\n3\n-2\n1\n",
                    header("0") + row("1", "5.00", "5.00") + rule_line},
+        // A zero term is followed by two equal ones, whose rows are alike but for the counter.
+        Transcript{"RepeatedTerm", "5\n-3\n3\n6\n",
+                   first_condition + header("50") + row("1", "-0.50", "-1.50") +
+                       row("2", "0.50", "1.50") + row("3", "0.00", "0.00") +
+                       row("4", "0.50", "1.50") + row("5", "0.50", "1.50") +
+                       row("6", "1.00", "3.00") + rule_line},
         Transcript{"NegativeVariance", "10\n3\n5\n1\n",
                    header("-28.57") + row("1", "-5.14", "-2.86") + rule_line},
         Transcript{

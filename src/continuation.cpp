@@ -59,42 +59,71 @@ void start_rows(TableRows& rows, Int128 first) {
 
 namespace {
 
+// A short text's field is copied in one fixed-size piece together with the spare's spaces
+// around the text; a longer text, which fills more than its field, alone.
+bool is_short(std::string_view text) {
+    return text.size() <= TableRows::piece;
+}
+
+// Where a text in the spare buffer ends: a piece of spaces follows.
+char* spare_text_end(TableRows& rows) {
+    return rows.spare.end() - TableRows::piece;
+}
+
+// The upper end's text, written backwards into the spare buffer, which is all spaces around it.
+std::string_view write_to_spare(TableRows& rows, double upper) {
+    char* const text = write_fixed_text_backwards(spare_text_end(rows), upper, 2);
+    return {text, static_cast<std::size_t>(spare_text_end(rows) - text)};
+}
+
+// Lines the spare buffer with spaces again where a text from it was.
+void clear_spare(TableRows& rows, std::string_view spare_text) {
+    if (is_short(spare_text)) {
+        std::memset(spare_text_end(rows) - TableRows::piece, ' ', TableRows::piece);
+    } else {
+        std::memset(spare_text_end(rows) - spare_text.size(), ' ', spare_text.size());
+    }
+}
+
+// Places a text from the spare left-aligned at `field`, then the line feed; returns the row's end.
+char* place_left_aligned(char* field, std::string_view spare_text) {
+    std::memcpy(field, spare_text.data(),
+                is_short(spare_text) ? TableRows::piece : spare_text.size());
+    char* const end = field + std::max(spare_text.size(), upper_width);
+    *end = '\n';
+    return end + 1;
+}
+
+// Places a text from the spare right-aligned to end at `field_end`; returns where its field begins.
+char* place_right_aligned(char* field_end, std::string_view spare_text) {
+    char* const begin = field_end - std::max(spare_text.size(), lower_width);
+    if (is_short(spare_text)) {
+        constexpr std::size_t piece = TableRows::piece;
+        std::memcpy(field_end - piece, spare_text.data() + spare_text.size() - piece, piece);
+    } else {
+        std::memcpy(begin, spare_text.data(), spare_text.size());
+    }
+    return begin;
+}
+
+// Writes the lower end right-aligned to end at `field_end`; returns where its field begins.
+char* write_right_aligned(char* field_end, double lower) {
+    std::memset(field_end - lower_width, ' ', lower_width);
+    return std::min(write_fixed_text_backwards(field_end, lower, 2), field_end - lower_width);
+}
+
 // Lays out both ends of a row around the separator and records where they begin and end.
 void lay_out_ends(TableRows& rows, double lower, double upper) {
-    constexpr std::size_t piece = TableRows::piece;
     char* const middle = rows.row.data() + between_place;
-    char* const spare_end = rows.spare.end() - piece;  // spaces from here on
-    char* const upper_text = write_fixed_text_backwards(spare_end, upper, 2);
-    const auto upper_length = static_cast<std::size_t>(spare_end - upper_text);
-    const bool short_upper = upper_length <= piece;
-    char* const upper_begin = middle + between.size();
-    if (short_upper) {
-        std::memcpy(upper_begin, upper_text, piece);  // with the spaces after it
-    } else {
-        std::memcpy(upper_begin, upper_text, upper_length);
-    }
-    char* end = upper_begin + std::max(upper_length, upper_width);
-    *end++ = '\n';
-    char* lower_begin = middle - std::max(upper_length, lower_width);
-    if (std::bit_cast<std::uint64_t>(lower) == std::bit_cast<std::uint64_t>(upper)) {
-        // A deviation of 0, and every zero term, give both ends the same text: the text with
-        // the spaces before it, or the text alone.
-        if (short_upper) {
-            std::memcpy(middle - piece, spare_end - piece, piece);
-        } else {
-            std::memcpy(lower_begin, upper_text, upper_length);
-        }
-    } else {
-        std::memset(middle - lower_width, ' ', lower_width);
-        lower_begin = std::min(write_fixed_text_backwards(middle, lower, 2), middle - lower_width);
-    }
-    if (short_upper) {
-        std::memset(spare_end - piece, ' ', piece);
-    } else {
-        std::memset(upper_text, ' ', upper_length);
-    }
-    rows.ends_begin = lower_begin;
-    rows.ends_end = end;
+    const std::string_view upper_text = write_to_spare(rows, upper);
+    char* const end = place_left_aligned(middle + between.size(), upper_text);
+    // A deviation of 0, and every zero term, give both ends the same text.
+    char* const begin = std::bit_cast<std::uint64_t>(lower) == std::bit_cast<std::uint64_t>(upper)
+                            ? place_right_aligned(middle, upper_text)
+                            : write_right_aligned(middle, lower);
+    clear_spare(rows, upper_text);
+    rows.ends_begin = static_cast<std::size_t>(begin - rows.row.data());
+    rows.ends_end = static_cast<std::size_t>(end - rows.row.data());
 }
 
 }  // namespace
@@ -106,12 +135,12 @@ std::string_view next_row(TableRows& rows, double lower, double upper) {
 
 std::string_view repeat_row(TableRows& rows) {
     // The counter goes before the ends, wherever they begin; it never reaches into them.
-    char* const lower_begin = rows.ends_begin;
-    std::memcpy(lower_begin - rows.counter.size(), rows.counter.data(), rows.counter.size());
-    char* const begin =
-        lower_begin - after_counter.size() - std::max(rows.counter_digits, counter_width);
+    char* const ends_begin = rows.row.data() + rows.ends_begin;
+    std::memcpy(ends_begin - rows.counter.size(), rows.counter.data(), rows.counter.size());
+    const std::size_t begin =
+        rows.ends_begin - after_counter.size() - std::max(rows.counter_digits, counter_width);
     count_up(rows);
-    return {begin, static_cast<std::size_t>(rows.ends_end - begin)};
+    return {rows.row.data() + begin, rows.ends_end - begin};
 }
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {

@@ -32,10 +32,10 @@ struct TableRows {
     std::array<char, max_integer_text + 2 + 2 * max_fixed_text(2) + 3 + 1> row;
     // Room for the widest text, then a piece of spaces; all spaces between rows.
     std::array<char, max_fixed_text(2) + piece> spare;
-    // The ends of the last row stay laid out in `row`, from ends_begin to ends_end (the line
-    // feed included), until the next row's ends replace them.
-    char* ends_begin;
-    char* ends_end;
+    // The ends of the last row stay laid out in `row`, from offset ends_begin to ends_end (the
+    // line feed included), until the next row's ends replace them.
+    std::size_t ends_begin;
+    std::size_t ends_end;
 };
 
 // Prepares the rows of a table whose first row carries the counter `first`, which is above zero

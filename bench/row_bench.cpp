@@ -5,12 +5,15 @@
 //   fibonacci    the 181 rows of 1, 1, 2 (deviation 0), terms up to 2^127
 //   deviation    the same terms widened by a deviation of 0.125, so that the ends differ
 // "row" is the row alone from its two ends; "term" adds the term's conversion and the rounding
-// of both ends, everything a row costs but the write and the term's addition.
+// of both ends, everything a row costs but the write and the term's addition. "repeat" is the
+// row of a term equal to the one before, only a new counter before the ends already laid out:
+// every row of a table of zero terms but its first.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common.hpp"
@@ -78,6 +81,17 @@ void term(benchmark::State& state, Table table) {
     }
 }
 
+void repeat(benchmark::State& state) {
+    TableRows rows;
+    start_rows(rows, 1);
+    benchmark::DoNotOptimize(next_row(rows, 0.0, 0.0).data());
+    for (auto _ : state) {
+        const std::string_view text = repeat_row(rows);
+        benchmark::DoNotOptimize(text.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("row/") + name).c_str(), row, table);
         benchmark::RegisterBenchmark((std::string("term/") + name).c_str(), term, table);
     }
+    benchmark::RegisterBenchmark("repeat/zero", repeat);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,15 +3,20 @@
 # `tarvelle < /dev/null > /dev/null`) against a floor, a C program linked as C programs usually
 # are that makes the same two writes with the same bytes and reads standard input to its end. The
 # two take turns, RUNS times each, and the medians are compared. The same is measured for the
-# program linked dynamically, as it is built where the static libraries are missing.
+# program as it is built where the static C library is missing (the C++ runtime linked
+# statically, the C library dynamically) and for the program linked wholly dynamically.
 # Usage: bench/start_up.sh [RUNS] (default 500). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
 runs=${1:-500}
 build="$root/build-bench"
+runtime_only="$root/build-bench-static-runtime"
 dynamic="$root/build-bench-dynamic"
 build_into "$build" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF
+# A verdict given in advance stands in for a machine without the static C library.
+build_into "$runtime_only" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF \
+    -DTARVELLE_LINKS_STATIC_PIE=OFF
 build_into "$dynamic" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF -DTARVELLE_STATIC=OFF
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,4 +40,5 @@ report() {
 }
 echo "start-up: median of $runs runs each, taking turns with the floor"
 report "as built (static where possible)" "$build/src/tarvelle"
+report "without a static C library" "$runtime_only/src/tarvelle"
 report "linked dynamically" "$dynamic/src/tarvelle"

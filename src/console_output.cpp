@@ -19,16 +19,12 @@ struct Writer {
     std::size_t pending = 0;
 };
 
-// At namespace scope rather than inside writer(): constant-initialised, it needs no guard that
-// every line would check.
-constinit Writer the_writer{};
-
-Writer& writer() {
-    return the_writer;
-}
+// The one writer. Constant-initialised at namespace scope, it needs no guard that every line
+// would check, as a static inside a function would.
+constinit Writer writer{};
 
 std::string_view pending_text() {
-    return {writer().buffer.data(), writer().pending};
+    return {writer.buffer.data(), writer.pending};
 }
 
 void reopen_on_dev_null(int fd) {
@@ -97,7 +93,7 @@ SendResult send(std::string_view text) {
 
 // Sends the pending text; what could not be sent stays pending. Returns the failure, 0 for none.
 int send_pending() {
-    Writer& w = writer();
+    Writer& w = writer;
     SendResult result = send(pending_text());
     std::memmove(w.buffer.data(), w.buffer.data() + result.written, w.pending - result.written);
     w.pending -= result.written;
@@ -123,7 +119,7 @@ void send_or_fail(std::string_view text, SourceLocation where) {
 // Adds a piece to the pending text, sending the pending text first when the piece does not fit.
 // A piece of the writer's size or more bypasses the buffer.
 void buffer_or_send(std::string_view piece, SourceLocation where) {
-    Writer& w = writer();
+    Writer& w = writer;
     if (w.pending + piece.size() > writer_capacity) send_pending_or_fail(where);
     if (piece.size() >= writer_capacity) {
         send_or_fail(piece, where);
@@ -135,8 +131,8 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 
 // Completed lines go out in the same write as the text pending before them when they fit.
 void write_lines(std::string_view lines, SourceLocation where) {
-    if (writer().pending == 0 || writer().pending + lines.size() > writer_capacity) {
-        if (writer().pending != 0) send_pending_or_fail(where);
+    if (writer.pending == 0 || writer.pending + lines.size() > writer_capacity) {
+        if (writer.pending != 0) send_pending_or_fail(where);
         send_or_fail(lines, where);
         return;
     }

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
-# Builds the row benchmark (optimised, in build-bench) and runs it: nanoseconds per table row,
-# its write(2) not included, for zero terms and for large real terms. Without arguments each
-# benchmark runs five times, interleaved at random with the others, and the medians are shown;
-# arguments replace those settings (they go to the benchmark program).
+# Times the making of one table row, its write(2) not included: nanoseconds per row for zero
+# terms, for large real terms and for a repeated term. Arguments go to the benchmark program and
+# replace its default settings (five interleaved repetitions, aggregates only).
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/scripts/lib.sh"
-ensure_packages libbenchmark-dev
-build_into "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF -DTARVELLE_BENCH=ON
-[ $# -gt 0 ] || set -- --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true
-"$root/build-bench/bench/row_bench" "$@"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+run_micro_benchmark row_bench "$@"

@@ -32,3 +32,18 @@ build_into() {
     ensure_packages "${build_packages[@]}" || return 1
     cmake -S "$repo_root" -B "$dir" -G Ninja "$@" >&2 && cmake --build "$dir" >&2
 }
+
+# Builds the Google Benchmark programs of bench/ (optimised, in build-bench/) and runs the one
+# named first with the rest of the arguments. Without arguments each benchmark runs five times,
+# interleaved at random with the others so that a slow spell of the machine does not fall on one
+# candidate, and only the aggregates are shown.
+run_micro_benchmark() {
+    local program=$1
+    shift
+    ensure_packages libbenchmark-dev
+    build_into "$repo_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF \
+        -DTARVELLE_BENCH=ON
+    [ $# -gt 0 ] || set -- --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true
+    "$repo_root/build-bench/bench/$program" "$@"
+}

@@ -155,6 +155,9 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
     }
     const double lower_factor = 1.0 - deviation;
     const double upper_factor = 1.0 + deviation;
+    // With a deviation of 0 both ends are one computation.
+    const bool one_end =
+        std::bit_cast<std::uint64_t>(lower_factor) == std::bit_cast<std::uint64_t>(upper_factor);
     Int128 previous = second;
     Int128 current = *third;
     TableRows rows;
@@ -170,8 +173,9 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
             write_line(repeat_row(rows));  // the same term has the same ends
         } else {
             const double term = to_double(*next);
-            write_line(next_row(rows, round_places(term * lower_factor, 2),
-                                round_places(term * upper_factor, 2)));
+            const double lower = round_places(term * lower_factor, 2);
+            const double upper = one_end ? lower : round_places(term * upper_factor, 2);
+            write_line(next_row(rows, lower, upper));
         }
         if (counter >= quantity) {
             write_text(table_rule);

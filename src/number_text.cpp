@@ -30,6 +30,14 @@ char* copy_word_backwards(char* end, std::string_view text) {
     return static_cast<char*>(std::memcpy(end - text.size(), text.data(), text.size()));
 }
 
+// The exact method's text, copied to end at `end`. Out of line, so that the fast path needs
+// neither room for the text on its stack nor the guard that such room brings.
+[[gnu::noinline]] char* fixed_exact_backwards(char* end, double magnitude, int places) {
+    if (places > max_fast_places) return copy_word_backwards(end, fixed_text(magnitude, places));
+    char text[fixed_exact_length(max_fast_places)];
+    return copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
+}
+
 }  // namespace
 
 std::string shortest_text(double x) {
@@ -77,11 +85,8 @@ char* write_fixed_text_backwards(char* end, double x, int places) {
         end = copy_word_backwards(end, infinity);
     } else if (char* begin = fixed_fast_backwards(magnitude, places, end)) {
         end = begin;
-    } else if (places <= max_fast_places) {
-        char text[fixed_exact_length(max_fast_places)];
-        end = copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
     } else {
-        end = copy_word_backwards(end, fixed_text(magnitude, places));
+        end = fixed_exact_backwards(end, magnitude, places);
     }
     if (std::signbit(x)) *--end = '-';
     return end;

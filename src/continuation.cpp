@@ -87,8 +87,11 @@ void clear_spare(TableRows& rows, std::string_view spare_text) {
 
 // Places a text from the spare left-aligned at `field`, then the line feed; returns the row's end.
 char* place_left_aligned(char* field, std::string_view spare_text) {
-    std::memcpy(field, spare_text.data(),
-                is_short(spare_text) ? TableRows::piece : spare_text.size());
+    if (is_short(spare_text)) {
+        std::memcpy(field, spare_text.data(), TableRows::piece);  // a size known here is cheap
+    } else {
+        std::memcpy(field, spare_text.data(), spare_text.size());
+    }
     char* const end = field + std::max(spare_text.size(), upper_width);
     *end = '\n';
     return end + 1;

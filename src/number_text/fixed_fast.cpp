@@ -123,7 +123,23 @@ char* two_places_backwards(DoubleParts parts, char* end) {
     return write_digits_backwards(end, UInt128{parts.significand} << parts.exponent);
 }
 
+// Any other count of places. Out of line, so that the table's two places need neither its
+// stack frame nor the guard that comes with it.
+[[gnu::noinline]] char* other_places_backwards(double magnitude, int places, char* end) {
+    const DoubleParts parts = take_apart(magnitude);
+    if (is_small(parts, places))
+        return write_small_backwards(end, small_units(parts, places), places);
+    const std::optional<Decided> decided = decide(parts, places);
+    if (!decided) return nullptr;
+    return write_backwards(end, *decided, places);
+}
+
 }  // namespace
+
+char* fixed_fast_backwards(double magnitude, int places, char* end) {
+    if (places == 2) return two_places_backwards(take_apart(magnitude), end);
+    return other_places_backwards(magnitude, places, end);
+}
 
 char* fixed_fast(double magnitude, int places, char* out) {
     const DoubleParts parts = take_apart(magnitude);
@@ -138,14 +154,4 @@ char* fixed_fast(double magnitude, int places, char* out) {
     char* const end = out + length(*decided, places);
     write_backwards(end, *decided, places);
     return end;
-}
-
-char* fixed_fast_backwards(double magnitude, int places, char* end) {
-    const DoubleParts parts = take_apart(magnitude);
-    if (places == 2) return two_places_backwards(parts, end);
-    if (is_small(parts, places))
-        return write_small_backwards(end, small_units(parts, places), places);
-    const std::optional<Decided> decided = decide(parts, places);
-    if (!decided) return nullptr;
-    return write_backwards(end, *decided, places);
 }

@@ -44,21 +44,6 @@ void count_up(TableRows& rows) {
     }
 }
 
-}  // namespace
-
-void start_rows(TableRows& rows, Int128 first) {
-    rows.counter.fill(' ');
-    char* const digits_end = rows.counter.end() - 2;
-    std::memcpy(digits_end, after_counter.data(), after_counter.size());
-    char digits[max_integer_text];
-    rows.counter_digits = static_cast<std::size_t>(write_integer_text(digits, first) - digits);
-    std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);
-    std::memcpy(rows.row.data() + between_place, between.data(), between.size());
-    rows.spare.fill(' ');
-}
-
-namespace {
-
 // A short text's field is copied in one fixed-size piece together with the spare's spaces
 // around the text; a longer text, which fills more than its field, alone.
 bool is_short(std::string_view text) {
@@ -130,6 +115,17 @@ void lay_out_ends(TableRows& rows, double lower, double upper) {
 }
 
 }  // namespace
+
+void start_rows(TableRows& rows, Int128 first) {
+    rows.counter.fill(' ');
+    char* const digits_end = rows.counter.end() - 2;
+    std::memcpy(digits_end, after_counter.data(), after_counter.size());
+    char digits[max_integer_text];
+    rows.counter_digits = static_cast<std::size_t>(write_integer_text(digits, first) - digits);
+    std::memcpy(digits_end - rows.counter_digits, digits, rows.counter_digits);
+    std::memcpy(rows.row.data() + between_place, between.data(), between.size());
+    rows.spare.fill(' ');
+}
 
 std::string_view next_row(TableRows& rows, double lower, double upper) {
     lay_out_ends(rows, lower, upper);

@@ -30,12 +30,16 @@ char* copy_word_backwards(char* end, std::string_view text) {
     return static_cast<char*>(std::memcpy(end - text.size(), text.data(), text.size()));
 }
 
-// The exact method's text, copied to end at `end`. Out of line, so that the fast path needs
-// neither room for the text on its stack nor the guard that such room brings.
+// The exact method's text, which it writes forwards, written apart and copied to end at `end`.
+// Out of line, so that the fast path needs neither room for the text on its stack nor the guard
+// that such room brings.
 [[gnu::noinline]] char* fixed_exact_backwards(char* end, double magnitude, int places) {
-    if (places > max_fast_places) return copy_word_backwards(end, fixed_text(magnitude, places));
-    char text[fixed_exact_length(max_fast_places)];
-    return copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
+    if (places <= max_fast_places) {
+        char text[fixed_exact_length(max_fast_places)];
+        return copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
+    }
+    std::string text(fixed_exact_length(places), '\0');
+    return copy_word_backwards(end, {text.data(), fixed_exact(magnitude, places, text.data())});
 }
 
 }  // namespace
@@ -58,13 +62,12 @@ std::string shortest_text(double x) {
 }
 
 char* write_fixed_text(char* out, double x, int places) {
-    if (std::isnan(x)) return copy_word(out, not_a_number);
-    if (places < 0) places = 0;
-    out = write_sign(out, x);
-    const double magnitude = std::fabs(x);
-    if (std::isinf(magnitude)) return copy_word(out, infinity);
-    if (char* end = fixed_fast(magnitude, places, out)) return end;
-    return fixed_exact(magnitude, places, out);
+    // Written backwards at the far end of the caller's room, then moved to its start.
+    char* const room_end = out + max_fixed_text(places);
+    char* const begin = write_fixed_text_backwards(room_end, x, places);
+    const auto length = static_cast<std::size_t>(room_end - begin);
+    std::memmove(out, begin, length);
+    return out + length;
 }
 
 std::string fixed_text(double x, int places) {

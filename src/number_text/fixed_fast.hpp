@@ -7,11 +7,10 @@
 #pragma once
 
 inline constexpr int max_fast_places = 19;
+// The longest text of the fast path: 39 digits, the point and the places.
+inline constexpr int max_fast_fixed_text = 39 + 1 + max_fast_places;
 
-// Writes the magnitude (finite, zero included) with `places` decimals and returns the end, at
-// most 40 characters plus the places; or returns nullptr.
-char* fixed_fast(double magnitude, int places, char* out);
-
-// The same text written backwards, so that it ends just before `end`; returns where it begins,
-// or nullptr.
+// Writes the magnitude (finite, zero included) with `places` decimals backwards, so that it
+// ends just before `end`, at most max_fast_fixed_text characters; returns where it begins, or
+// nullptr.
 char* fixed_fast_backwards(double magnitude, int places, char* end);

@@ -130,7 +130,7 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 }
 
 // Completed lines go out in the same write as the text pending before them when they fit.
-void write_lines(std::string_view lines, SourceLocation where) {
+[[gnu::noinline]] void write_lines(std::string_view lines, SourceLocation where) {
     if (writer.pending == 0 || writer.pending + lines.size() > writer_capacity) {
         if (writer.pending != 0) send_pending_or_fail(where);
         send_or_fail(lines, where);
@@ -171,7 +171,13 @@ void write_text(std::string_view text, SourceLocation where) {
 }
 
 void write_line(std::string_view line, SourceLocation where) {
-    write_lines(line, where);
+    // Kept apart from write_lines, so that the usual case, a line with nothing pending before
+    // it, is one write behind a frameless test.
+    if (writer.pending == 0) {
+        send_or_fail(line, where);
+    } else {
+        write_lines(line, where);
+    }
 }
 
 std::string flush_output() {

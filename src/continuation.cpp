@@ -20,11 +20,15 @@ constexpr std::size_t lower_width = 36;
 constexpr std::size_t upper_width = 36;
 constexpr std::string_view between = " - ";
 constexpr std::string_view after_counter = ": ";
-// Where the separator between the columns stands: after room for the counter and the widest
-// lower text.
-constexpr std::size_t between_place = max_integer_text + 2 + max_fixed_text(2);
-// A piece copied with a short text carries all of its field's padding, and stays in the row.
+// Where the separator between the columns stands: after room for a piece and the widest lower
+// text.
+constexpr std::size_t between_place = TableRows::piece + max_fixed_text(2);
+// A piece copied with a short text carries all of its field's padding, and stays in the row; the
+// spaces written before a lower text cover its field's padding and the text's scratch, and the
+// counter before the ends fits in a piece.
 static_assert(TableRows::piece >= lower_width && TableRows::piece >= upper_width);
+static_assert(TableRows::piece >= fixed_text_scratch &&
+              TableRows::piece >= sizeof(TableRows::counter));
 static_assert(TableRows::piece <= between_place &&
               between_place + between.size() + TableRows::piece <= sizeof(TableRows::row));
 
@@ -58,6 +62,7 @@ char* spare_text_end(TableRows& rows) {
 // The upper end's text, written backwards into the spare buffer, which is all spaces around it.
 std::string_view write_to_spare(TableRows& rows, double upper) {
     char* const text = write_fixed_text_backwards(spare_text_end(rows), upper, 2);
+    std::memset(text - fixed_text_scratch, ' ', fixed_text_scratch);
     return {text, static_cast<std::size_t>(spare_text_end(rows) - text)};
 }
 
@@ -94,10 +99,12 @@ char* place_right_aligned(char* field_end, std::string_view spare_text) {
     return begin;
 }
 
-// Writes the lower end right-aligned to end at `field_end`; returns where its field begins.
+// Writes the lower end right-aligned to end at `field_end`; returns where its field begins. The
+// piece of spaces before the text covers both the field's padding and the text's scratch.
 char* write_right_aligned(char* field_end, double lower) {
-    std::memset(field_end - lower_width, ' ', lower_width);
-    return std::min(write_fixed_text_backwards(field_end, lower, 2), field_end - lower_width);
+    char* const text = write_fixed_text_backwards(field_end, lower, 2);
+    std::memset(text - TableRows::piece, ' ', TableRows::piece);
+    return std::min(text, field_end - lower_width);
 }
 
 // Lays out both ends of a row around the separator and records where they begin and end.

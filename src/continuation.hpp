@@ -28,10 +28,12 @@ struct TableRows {
     // digits of 2^127, so the first place always holds a space.
     std::array<char, max_integer_text + 2> counter;
     std::size_t counter_digits;
-    // Room for the counter and the widest texts of both columns, the separator and the line feed.
-    std::array<char, max_integer_text + 2 + 2 * max_fixed_text(2) + 3 + 1> row;
-    // Room for the widest text, then a piece of spaces; all spaces between rows.
-    std::array<char, max_fixed_text(2) + piece> spare;
+    // Room for a piece before the widest lower text (the counter, or the padding written over
+    // the text's scratch), the widest texts of both columns, the separator and the line feed.
+    std::array<char, piece + 2 * max_fixed_text(2) + 3 + 1> row;
+    // Room for the scratch before the widest text, the text, then a piece of spaces; all spaces
+    // between rows.
+    std::array<char, fixed_text_scratch + max_fixed_text(2) + piece> spare;
     // The ends of the last row stay laid out in `row`, from offset ends_begin to ends_end (the
     // line feed included), until the next row's ends replace them.
     std::size_t ends_begin;

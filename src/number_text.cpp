@@ -10,6 +10,11 @@
 #include "number_text/shortest_exact.hpp"
 #include "number_text/shortest_fast.hpp"
 
+// The fast path's text is at most max_fast_fixed_text characters long and is preceded by the
+// digits' scratch, all inside the room; a sign before it takes one of the scratch's places.
+static_assert(fixed_text_scratch >= digits_scratch);
+static_assert(max_fast_fixed_text + 1 + digits_scratch <= max_fixed_text(0));
+
 namespace {
 
 constexpr std::string_view not_a_number = "NaN";

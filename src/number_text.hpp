@@ -34,5 +34,7 @@ char* write_fixed_text(char* out, double x, int places);
 char* write_integer_text(char* out, Int128 n);
 // The fixed text written backwards, so that it ends just before `end`, for callers that place a
 // text by its end (a right-aligned field); returns where it begins. Needs max_fixed_text(places)
-// characters of room before `end`.
+// characters of room before `end`, and may change the fixed_text_scratch characters before the
+// text it writes (digits are stored many at a time, leading zeros and all).
+inline constexpr std::size_t fixed_text_scratch = 16;
 char* write_fixed_text_backwards(char* end, double x, int places);

@@ -4,40 +4,41 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint64_t ten_to_19 = powers_of_ten[19];
 
-// n / 10^19 = (n >> 19) / 5^19, and (n >> 19) < 2^109. With the reciprocal R = ceil(2^154 / 5^19)
-// the quotient is (n >> 19) × R >> 154 for every such n, because R × 5^19 exceeds 2^154 by less
-// than 5^19 < 2^45 = 2^(154 - 109) (Granlund and Montgomery, theorem 4.2). R < 2^110.
-constexpr std::uint64_t five_to_19 = 19'073'486'328'125;
-constexpr UInt128 reciprocal_of_five_to_19 = [] {
-    // 2^154 = 2^26 × 2^128, divided in two steps that stay inside 128 bits.
-    const UInt128 all_ones = ~UInt128{0};
-    UInt128 quotient = all_ones / five_to_19;
-    UInt128 remainder = all_ones % five_to_19 + 1;  // of 2^128
-    if (remainder == five_to_19) {
-        ++quotient;
-        remainder = 0;
-    }
-    const UInt128 shifted = remainder << 26;  // below 2^71
-    const bool exact = shifted % five_to_19 == 0;
-    return (quotient << 26) + shifted / five_to_19 + (exact ? 0 : 1);
-}();
+// Division of a two-word number by 10^19 with a precomputed inverse (Moller and Granlund,
+// "Improved division by invariant integers", algorithm 4). 10^19 lies between 2^63 and 2^64, so
+// it is a normalised divisor, and v = floor((2^128 - 1) / 10^19) - 2^64 fits in a word. For
+// high < 10^19 the quotient fits in a word; the estimate from v * high is at most one too large
+// or too small, which the two corrections settle. The arithmetic is modulo 2^64 and 2^128 as the
+// algorithm has it.
+constexpr std::uint64_t inverse_of_ten_to_19 =
+    static_cast<std::uint64_t>(~UInt128{0} / ten_to_19 - (UInt128{1} << 64));
 
-// The upper 128 bits of a × b.
-UInt128 multiply_high(UInt128 a, UInt128 b) {
-    const auto a0 = static_cast<std::uint64_t>(a);
-    const auto a1 = static_cast<std::uint64_t>(a >> 64);
-    const auto b0 = static_cast<std::uint64_t>(b);
-    const auto b1 = static_cast<std::uint64_t>(b >> 64);
-    const UInt128 low = UInt128{a0} * b0;
-    const UInt128 cross0 = UInt128{a1} * b0;
-    const UInt128 cross1 = UInt128{a0} * b1;
-    const UInt128 middle = (low >> 64) + static_cast<std::uint64_t>(cross0) +
-                           static_cast<std::uint64_t>(cross1);  // below 3 × 2^64
-    return UInt128{a1} * b1 + (cross0 >> 64) + (cross1 >> 64) + (middle >> 64);
+struct WordDivision {
+    std::uint64_t quotient;
+    std::uint64_t remainder;
+};
+
+WordDivision divide_words_by_ten_to_19(std::uint64_t high, std::uint64_t low) {
+    const UInt128 estimate = UInt128{inverse_of_ten_to_19} * high + (UInt128{high} << 64 | low);
+    std::uint64_t quotient = static_cast<std::uint64_t>(estimate >> 64) + 1;
+    std::uint64_t remainder = low - quotient * ten_to_19;
+    if (remainder > static_cast<std::uint64_t>(estimate)) {
+        --quotient;
+        remainder += ten_to_19;
+    }
+    if (remainder >= ten_to_19) {
+        ++quotient;
+        remainder -= ten_to_19;
+    }
+    return {quotient, remainder};
 }
 
 // 10^0 to 10^38, every power of ten below 2^128.
@@ -71,23 +72,49 @@ void store_eight_digits(char* out, std::uint32_t n) {
 
 constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 
-// Sixteen digits of n < 10^16, leading zeros included, both halves at once.
-char* write_sixteen_digits_backwards(char* end, std::uint64_t n) {
+// The sixteen digits of n < 10^16, leading zeros included, at `out`. With SSE2 both halves take
+// the steps of store_eight_digits at once: each 64-bit lane holds a half below 10^8, split into
+// quarters below 10^4 in 32-bit lanes, eighths below 100 in 16-bit lanes and digits in bytes.
+// Each split is a multiplication and a shift exact over its range (x / 10^4 is
+// x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
+// x * 103 >> 10 below 179), and the lanes come out in the order of the characters.
+void store_sixteen_digits(char* out, std::uint64_t n) {
     const std::uint64_t high = n / eight_digit_unit;
-    store_eight_digits(end - 8, static_cast<std::uint32_t>(n - high * eight_digit_unit));
-    store_eight_digits(end - 16, static_cast<std::uint32_t>(high));
-    return end - 16;
+    const std::uint64_t low = n - high * eight_digit_unit;
+#ifdef __SSE2__
+    const __m128i halves =
+        _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
+    const __m128i upper_quarters =
+        _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi64x(0xd1b71759)), 45);
+    const __m128i lower_quarters =
+        _mm_sub_epi64(halves, _mm_mul_epu32(upper_quarters, _mm_set1_epi64x(10000)));
+    const __m128i quarters = _mm_or_si128(upper_quarters, _mm_slli_epi64(lower_quarters, 32));
+    // The multiplier's upper 16 bits are 0, so the upper halves of the 32-bit lanes stay 0.
+    const __m128i upper_eighths =
+        _mm_srli_epi16(_mm_mulhi_epu16(quarters, _mm_set1_epi32(5243)), 3);
+    const __m128i lower_eighths =
+        _mm_sub_epi16(quarters, _mm_mullo_epi16(upper_eighths, _mm_set1_epi16(100)));
+    const __m128i eighths = _mm_or_si128(upper_eighths, _mm_slli_epi32(lower_eighths, 16));
+    const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(eighths, _mm_set1_epi16(103)), 10);
+    const __m128i units = _mm_sub_epi16(eighths, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
+    const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+#else
+    store_eight_digits(out, static_cast<std::uint32_t>(high));
+    store_eight_digits(out + 8, static_cast<std::uint32_t>(low));
+#endif
 }
 
-// The digits of n < 10^8 without leading zeros, "0" for zero.
-char* write_head_backwards(char* end, std::uint64_t n) {
-    while (n >= 100) {
-        end = write_two_digits_backwards(end, n % 100);
-        n /= 100;
-    }
-    if (n >= 10) return write_two_digits_backwards(end, n);
-    *--end = static_cast<char>('0' + n);
-    return end;
+// The forward writers: the text is written backwards at the end of room of their own, whose
+// scratch may be changed, then copied to `out`.
+template <typename Unsigned, std::size_t max_digits>
+char* write_digits_forwards(char* out, Unsigned n) {
+    char room[digits_scratch + max_digits];
+    char* const room_end = room + sizeof room;
+    const char* const begin = write_digits_backwards(room_end, n);
+    const auto length = static_cast<std::size_t>(room_end - begin);
+    std::memcpy(out, begin, length);
+    return out + length;
 }
 
 char* write_zeros(char* out, int count) {
@@ -115,18 +142,15 @@ int digit_count(UInt128 n) {
 }
 
 char* write_digits_backwards(char* end, std::uint64_t n) {
+    char* const begin = end - digit_count(n);
     if (n >= sixteen_digit_unit) {
-        const std::uint64_t top = n / sixteen_digit_unit;  // at most 1844
-        end = write_sixteen_digits_backwards(end, n - top * sixteen_digit_unit);
-        return write_head_backwards(end, top);
+        const std::uint64_t top = n / sixteen_digit_unit;  // at most 1844: four digits
+        store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
+        write_two_digits_backwards(write_two_digits_backwards(end - 16, top % 100), top / 100);
+    } else {
+        store_sixteen_digits(end - 16, n);  // the leading zeros fall in the scratch
     }
-    if (n >= eight_digit_unit) {
-        const std::uint64_t high = n / eight_digit_unit;
-        end -= 8;
-        store_eight_digits(end, static_cast<std::uint32_t>(n - high * eight_digit_unit));
-        n = high;
-    }
-    return write_head_backwards(end, n);
+    return begin;
 }
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
@@ -149,34 +173,35 @@ char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     return end;
 }
 
-UInt128 divide_by_ten_to_19(UInt128 n) {
-    return multiply_high(n >> 19, reciprocal_of_five_to_19) >> 26;
+TenToNineteenths divide_by_ten_to_19(UInt128 n) {
+    auto high = static_cast<std::uint64_t>(n >> 64);
+    // Only above 10^19 × 2^64, about 1.8 × 10^38, does the quotient need a second word: its
+    // upper word is then 1, as high < 2^64 < 2 × 10^19.
+    const bool above_a_word = high >= ten_to_19;
+    if (above_a_word) high -= ten_to_19;
+    const WordDivision lower = divide_words_by_ten_to_19(high, static_cast<std::uint64_t>(n));
+    return {UInt128{above_a_word} << 64 | lower.quotient, lower.remainder};
 }
 
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     while (n > UINT64_MAX) {
-        const UInt128 high = divide_by_ten_to_19(n);
-        const auto low = static_cast<std::uint64_t>(n - high * ten_to_19);
-        const std::uint64_t top = low / sixteen_digit_unit;  // below 1000
-        end = write_sixteen_digits_backwards(end, low - top * sixteen_digit_unit);
-        end = write_two_digits_backwards(end, top % 100);
+        const TenToNineteenths split = divide_by_ten_to_19(n);
+        const std::uint64_t top = split.remainder / sixteen_digit_unit;  // below 1000
+        store_sixteen_digits(end - 16, split.remainder - top * sixteen_digit_unit);
+        end = write_two_digits_backwards(end - 16, top % 100);
         *--end = static_cast<char>('0' + top / 100);
-        n = high;
+        n = split.quotient;
     }
     return write_digits_backwards(end, static_cast<std::uint64_t>(n));
 }
 
 char* write_digits(char* out, std::uint64_t n) {
-    char* end = out + digit_count(n);
-    write_digits_backwards(end, n);
-    return end;
+    return write_digits_forwards<std::uint64_t, 20>(out, n);
 }
 
 char* write_digits(char* out, UInt128 n) {
-    char* end = out + digit_count(n);
-    write_digits_backwards(end, n);
-    return end;
+    return write_digits_forwards<UInt128, 39>(out, n);
 }
 
 char* write_digits_padded(char* out, std::uint64_t n, int count) {

@@ -19,7 +19,10 @@ char* write_digits(char* out, UInt128 n);
 // Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
 char* write_digits_padded(char* out, std::uint64_t n, int count);
 
-// The same backwards, for callers that place a text by where it ends.
+// The same backwards, for callers that place a text by where it ends. They may also change the
+// scratch, the digits_scratch characters before the text, which the caller's room must hold:
+// sixteen digits at a time are stored whole, leading zeros and all.
+inline constexpr std::size_t digits_scratch = 16;
 char* write_digits_backwards(char* end, std::uint64_t n);
 char* write_digits_backwards(char* end, UInt128 n);
 // The last `count` digits (0 to 19) of n backwards, leading zeros included; n keeps the rest.
@@ -31,8 +34,12 @@ char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
 char* write_positional(char* out, std::uint64_t digits, int exponent);
 char* write_positional(char* out, std::string_view digits, int exponent);
 
-// n / 10^19, without a division instruction.
-UInt128 divide_by_ten_to_19(UInt128 n);
+// n / 10^19 and n % 10^19, without a division instruction.
+struct TenToNineteenths {
+    UInt128 quotient;
+    std::uint64_t remainder;
+};
+TenToNineteenths divide_by_ten_to_19(UInt128 n);
 
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);

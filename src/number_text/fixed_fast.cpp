@@ -63,13 +63,11 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
         return write_small_backwards(end, static_cast<std::uint64_t>(units), places);
     // One 128-bit division leaves 19 digits below and at least one above, the point among the
     // lower ones (or just above them with 19 places).
-    const std::uint64_t ten_to_19 = power_of_ten(19);
-    const UInt128 high = divide_by_ten_to_19(units);
-    auto low = static_cast<std::uint64_t>(units - high * ten_to_19);
-    end = write_low_digits_backwards(end, low, places);
+    TenToNineteenths split = divide_by_ten_to_19(units);
+    end = write_low_digits_backwards(end, split.remainder, places);
     *--end = '.';
-    end = write_low_digits_backwards(end, low, 19 - places);
-    return write_digits_backwards(end, high);
+    end = write_low_digits_backwards(end, split.remainder, 19 - places);
+    return write_digits_backwards(end, split.quotient);
 }
 
 // An integral magnitude: its digits, then the point and as many zeros as there are places.

@@ -12,5 +12,5 @@ inline constexpr int max_fast_fixed_text = 39 + 1 + max_fast_places;
 
 // Writes the magnitude (finite, zero included) with `places` decimals backwards, so that it
 // ends just before `end`, at most max_fast_fixed_text characters; returns where it begins, or
-// nullptr.
+// nullptr. May change the digits' scratch before the text, as the digit writers do.
 char* fixed_fast_backwards(double magnitude, int places, char* end);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -40,6 +42,26 @@ TEST(ToDouble, RoundsToNearestWithTiesToEven) {
     EXPECT_EQ(to_double(-pow2(63)), -std::ldexp(1.0, 63));
     EXPECT_EQ(to_double(-pow2(63) - 1), -std::ldexp(1.0, 63));
     EXPECT_EQ(to_double(pow2(63) + pow2(10) + 1), std::ldexp(1.0, 63) + std::ldexp(1.0, 11));
+}
+
+// Against the compiler's own conversion of a 128-bit integer: every bit width, both signs, and
+// exact ties of the rounding (a 53-bit significand and half a unit below it) with their
+// neighbours.
+TEST(ToDouble, AgreesWithTheCompilersConversion) {
+    const auto expect_agreement = [](Int128 x) {
+        ASSERT_EQ(to_double(x), static_cast<double>(x)) << static_cast<double>(x);
+    };
+    std::mt19937_64 random(20261216);
+    for (int i = 0; i < 1'000'000; ++i) {
+        const auto x =
+            static_cast<Int128>((UInt128{random()} << 64 | random()) >> (random() % 128));
+        const int unit = static_cast<int>(random() % 74) + 1;  // the last place's, up to 2^127
+        const UInt128 significand = UInt128{random() >> 11 | std::uint64_t{1} << 52};
+        const auto tie = static_cast<Int128>(significand << unit | UInt128{1} << (unit - 1));
+        for (const Int128 y :
+             {x, wrapping_sub(0, x), wrapping_add(x, 1), tie, tie - 1, tie + 1, -tie})
+            expect_agreement(y);
+    }
 }
 
 TEST(RoundPlaces, RoundsHalvesAwayFromZero) {

@@ -105,6 +105,15 @@ void store_sixteen_digits(char* out, std::uint64_t n) {
 #endif
 }
 
+// The nineteen digits of n < 10^19, leading zeros included.
+char* write_nineteen_digits_backwards(char* end, std::uint64_t n) {
+    const std::uint64_t top = n / sixteen_digit_unit;  // below 1000
+    store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
+    end = write_two_digits_backwards(end - 16, top % 100);
+    *--end = static_cast<char>('0' + top / 100);
+    return end;
+}
+
 // The forward writers: the text is written backwards at the end of room of their own, whose
 // scratch may be changed, then copied to `out`.
 template <typename Unsigned, std::size_t max_digits>
@@ -185,15 +194,16 @@ TenToNineteenths divide_by_ten_to_19(UInt128 n) {
 
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
-    while (n > UINT64_MAX) {
-        const TenToNineteenths split = divide_by_ten_to_19(n);
-        const std::uint64_t top = split.remainder / sixteen_digit_unit;  // below 1000
-        store_sixteen_digits(end - 16, split.remainder - top * sixteen_digit_unit);
-        end = write_two_digits_backwards(end - 16, top % 100);
-        *--end = static_cast<char>('0' + top / 100);
-        n = split.quotient;
-    }
-    return write_digits_backwards(end, static_cast<std::uint64_t>(n));
+    // Written out rather than as a loop, which would keep its constants in registers saved at
+    // every call for the sake of the rare third piece.
+    if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
+    const TenToNineteenths lower = divide_by_ten_to_19(n);
+    end = write_nineteen_digits_backwards(end, lower.remainder);
+    if (lower.quotient <= UINT64_MAX)
+        return write_digits_backwards(end, static_cast<std::uint64_t>(lower.quotient));
+    const TenToNineteenths upper = divide_by_ten_to_19(lower.quotient);  // above 1.8 × 10^38
+    end = write_nineteen_digits_backwards(end, upper.remainder);
+    return write_digits_backwards(end, static_cast<std::uint64_t>(upper.quotient));
 }
 
 char* write_digits(char* out, std::uint64_t n) {

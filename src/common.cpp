@@ -19,7 +19,7 @@ double to_double(Int128 x) {
         // of them set when any bit below is: that sticky bit stands for everything dropped, which
         // lies below the 54th bit, so the 64-bit value rounds to 53 bits as the whole does.
         // Scaling by 2^shift is then exact. (low >> shift is taken in two steps, each below 64.)
-        const int shift = std::bit_width(high);
+        const auto shift = static_cast<int>(std::bit_width(high));
         const std::uint64_t upper = high << (64 - shift) | low >> (shift - 1) >> 1;
         const std::uint64_t sticky = low << (64 - shift) != 0 ? 1 : 0;
         const double scale = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + shift) << 52);

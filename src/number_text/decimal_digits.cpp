@@ -189,7 +189,7 @@ TenToNineteenths divide_by_ten_to_19(UInt128 n) {
     const bool above_a_word = high >= ten_to_19;
     if (above_a_word) high -= ten_to_19;
     const WordDivision lower = divide_words_by_ten_to_19(high, static_cast<std::uint64_t>(n));
-    return {UInt128{above_a_word} << 64 | lower.quotient, lower.remainder};
+    return {static_cast<UInt128>(above_a_word) << 64 | lower.quotient, lower.remainder};
 }
 
 char* write_digits_backwards(char* end, UInt128 n) {

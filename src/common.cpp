@@ -13,8 +13,10 @@ double to_double(Int128 x) {
         x < 0 ? UInt128{0} - static_cast<UInt128>(x) : static_cast<UInt128>(x);
     const auto high = static_cast<std::uint64_t>(magnitude >> 64);
     const auto low = static_cast<std::uint64_t>(magnitude);
-    double rounded = static_cast<double>(low);
-    if (high != 0) {
+    double rounded;
+    if (high == 0) {
+        rounded = static_cast<double>(low);
+    } else {
         // A magnitude of 64 + shift bits, shift from 1 to 64, keeps its upper 64 bits, the lowest
         // of them set when any bit below is: that sticky bit stands for everything dropped, which
         // lies below the 54th bit, so the 64-bit value rounds to 53 bits as the whole does.

@@ -41,17 +41,6 @@ WordDivision divide_words_by_ten_to_19(std::uint64_t high, std::uint64_t low) {
     return {quotient, remainder};
 }
 
-// 10^0 to 10^38, every power of ten below 2^128.
-constexpr std::array<UInt128, 39> wide_powers_of_ten = [] {
-    std::array<UInt128, 39> table{};
-    UInt128 power = 1;
-    for (UInt128& entry : table) {
-        entry = power;
-        power *= 10;
-    }
-    return table;
-}();
-
 constexpr std::uint64_t eight_digit_unit = 100'000'000;
 
 // The eight digits of n < 10^8, leading zeros included, at `out`. The digits are split into
@@ -135,19 +124,12 @@ char* write_zeros(char* out, int count) {
 }  // namespace
 
 int digit_count(std::uint64_t n) {
-    // 1233/4096 is just below log10(2): for every bit width from 1 to 128 the estimate is the
+    // 1233/4096 is just below log10(2): for every bit width from 1 to 64 the estimate is the
     // count or one less, and one comparison settles which. Zero counts as one digit; setting the
     // lowest bit changes nothing else, as the powers of ten it is compared with are even.
     const std::uint64_t odd = n | 1;
     const auto estimate = static_cast<std::size_t>(std::bit_width(odd) * 1233 >> 12);
     return static_cast<int>(estimate) + (odd >= powers_of_ten[estimate] ? 1 : 0);
-}
-
-int digit_count(UInt128 n) {
-    if (n <= UINT64_MAX) return digit_count(static_cast<std::uint64_t>(n));
-    const auto width = 64 + std::bit_width(static_cast<std::uint64_t>(n >> 64));
-    const auto estimate = static_cast<std::size_t>(width * 1233 >> 12);
-    return static_cast<int>(estimate) + (n >= wide_powers_of_ten[estimate] ? 1 : 0);
 }
 
 char* write_digits_backwards(char* end, std::uint64_t n) {

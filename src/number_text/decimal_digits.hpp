@@ -43,7 +43,6 @@ TenToNineteenths divide_by_ten_to_19(UInt128 n);
 
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);
-int digit_count(UInt128 n);
 
 // 10^0 to 10^19, every power of ten a 64-bit integer holds.
 inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {

@@ -11,10 +11,10 @@
 # --load-only does just that, and its time is taken off the whole run's, so the floor is the
 # time of the writes alone (the program's start-up stays charged to the program).
 # The program, the floor and the floor's load-only run take turns, TURNS times (default 5), so
-# that a slow spell of the machine is not charged to one of them alone. The ratio of the best
-# times counts; the ratio of the medians is shown beside it. (Into a pipe, a writer that falls
-# just behind its reader wakes it for every write, which costs microseconds each: such turns
-# are the machine's doing more than the program's, and the best time leaves them out.)
+# that a slow spell of the machine falls on all three alike. The ratio that counts is the median
+# of the turns' own ratios, each taken within one turn; its range is shown beside it. (Ratios of
+# best or median times picked from each column apart would pair a fast spell of one with a slow
+# spell of another, and the floor's difference of two times makes that worse.)
 # Usage: bench/dialogue.sh [ROWS [TURNS]] (defaults 3000000 and 5). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -34,6 +34,13 @@ peak_kib() { "$build/measure" "$1" | cut -d' ' -f2; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 median() { sort -g "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 best() { sort -g "$1" | head -n 1; }
+worst() { sort -g "$1" | tail -n 1; }
+three_places() { awk -v x="$1" 'BEGIN { printf "%.3f", x }'; }
+# The median of one column of the turns: 1 the program, 2 the floor, 3 the floor's loading.
+column_median() {
+    awk -v c="$1" '{ print $c }' "$work/turns" >"$work/column"
+    median "$work/column"
+}
 
 # The banner's nine lines go out in one write.
 banner_lines=9
@@ -47,22 +54,21 @@ compare() {
     echo "$name: $(wc -c <"$work/$name.out") bytes in $(tr -cd '\n' <"$work/$name.out" | wc -c) lines," \
         "$count rows; $turns turns"
     for sink in "> /dev/null" "| cat > /dev/null"; do
-        : >"$work/ours" && : >"$work/whole" && : >"$work/load"
+        : >"$work/turns"
         for _ in $(seq "$turns"); do
-            seconds "'$program' < '$input' $sink" >>"$work/ours"
-            seconds "$floor '$work/$name.out' $sink" >>"$work/whole"
-            seconds "$floor --load-only '$work/$name.out' $sink" >>"$work/load"
+            echo "$(seconds "'$program' < '$input' $sink")" \
+                "$(seconds "$floor '$work/$name.out' $sink")" \
+                "$(seconds "$floor --load-only '$work/$name.out' $sink")" >>"$work/turns"
         done
-        echo "  $sink:"
-        local statistic ours whole load writes
-        for statistic in best median; do
-            ours=$($statistic "$work/ours") whole=$($statistic "$work/whole")
-            load=$($statistic "$work/load")
-            writes=$(awk -v w="$whole" -v l="$load" 'BEGIN { printf "%.6f", w - l }')
-            echo "    $statistic: tarvelle ${ours}s, floor ${writes}s (${whole}s less ${load}s of" \
-                "loading), ratio $(ratio "$ours" "$writes");" \
-                "$(awk -v a="$ours" -v b="$writes" -v n="$count" 'BEGIN { printf "%.0f ns per row above the floor", (a - b) / n * 1e9 }')"
-        done
+        # Each turn's ratio: the program against the floor's writes of the same turn.
+        awk '{ print $1 / ($2 - $3) }' "$work/turns" >"$work/ratios"
+        local ours whole load writes
+        ours=$(column_median 1) whole=$(column_median 2) load=$(column_median 3)
+        writes=$(awk -v w="$whole" -v l="$load" 'BEGIN { printf "%.6f", w - l }')
+        echo "  $sink: ratio $(three_places "$(median "$work/ratios")") (median of the turns; from" \
+            "$(three_places "$(best "$work/ratios")") to $(three_places "$(worst "$work/ratios")"))"
+        echo "    medians: tarvelle ${ours}s, floor ${writes}s (${whole}s less ${load}s of loading);" \
+            "$(awk -v a="$ours" -v b="$writes" -v n="$count" 'BEGIN { printf "%.0f ns per row above the floor", (a - b) / n * 1e9 }')"
     done
 }
 

@@ -1,6 +1,7 @@
 // Times whole short runs of two programs, taking turns, and prints the median wall-clock time of
-// each and their ratio: "start-up: FIRST_US SECOND_US RATIO". Each run starts the program
-// directly (no shell), with standard input and output on /dev/null, and waits for it to end.
+// each and the median of the turns' ratios: "start-up: FIRST_US SECOND_US RATIO". Each run
+// starts the program directly (no shell), with standard input and output on /dev/null, and waits
+// for it to end.
 // Usage: start_up RUNS FIRST SECOND (each a path to an executable run without arguments).
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,11 +53,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = std::atoi(argv[1]);
-    std::vector<double> first, second;
+    std::vector<double> first, second, ratios;
     for (int i = 0; i < runs; ++i) {
         first.push_back(run_once_us(argv[2]));
         second.push_back(run_once_us(argv[3]));
+        ratios.push_back(first.back() / second.back());
     }
-    const double a = median(first), b = median(second);
-    std::printf("start-up: %.1f %.1f %.3f\n", a, b, a / b);
+    std::printf("start-up: %.1f %.1f %.3f\n", median(first), median(second), median(ratios));
 }

@@ -66,8 +66,9 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // quarters below 10^4 in 32-bit lanes, eighths below 100 in 16-bit lanes and digits in bytes.
 // Each split is a multiplication and a shift exact over its range (x / 10^4 is
 // x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
-// x * 103 >> 10 below 179), and the lanes come out in the order of the characters.
-void store_sixteen_digits(char* out, std::uint64_t n) {
+// x * 103 >> 10 below 179), and the lanes come out in the order of the characters. Returns how
+// many of the sixteen are leading zeros, at most fifteen: the last digit always counts.
+int store_sixteen_digits(char* out, std::uint64_t n) {
     const std::uint64_t high = n / eight_digit_unit;
     const std::uint64_t low = n - high * eight_digit_unit;
 #ifdef __SSE2__
@@ -88,9 +89,14 @@ void store_sixteen_digits(char* out, std::uint64_t n) {
     const __m128i units = _mm_sub_epi16(eighths, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
+    // Bit i of the mask is set when the digit at out[i] is a zero; the leading ones are its
+    // lowest set bits. Read from the digits at hand, this costs less than counting them from n.
+    const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, __m128i{})));
+    return std::countr_one(zeros & 0x7fffU);
 #else
     store_eight_digits(out, static_cast<std::uint32_t>(high));
     store_eight_digits(out + 8, static_cast<std::uint32_t>(low));
+    return 16 - digit_count(n);
 #endif
 }
 
@@ -133,15 +139,12 @@ int digit_count(std::uint64_t n) {
 }
 
 char* write_digits_backwards(char* end, std::uint64_t n) {
-    char* const begin = end - digit_count(n);
-    if (n >= sixteen_digit_unit) {
-        const std::uint64_t top = n / sixteen_digit_unit;  // at most 1844: four digits
-        store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
-        write_two_digits_backwards(write_two_digits_backwards(end - 16, top % 100), top / 100);
-    } else {
-        store_sixteen_digits(end - 16, n);  // the leading zeros fall in the scratch
-    }
-    return begin;
+    if (n < sixteen_digit_unit)  // the leading zeros fall in the scratch
+        return end - 16 + store_sixteen_digits(end - 16, n);
+    const std::uint64_t top = n / sixteen_digit_unit;  // at most 1844: four digits
+    store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
+    write_two_digits_backwards(write_two_digits_backwards(end - 16, top % 100), top / 100);
+    return end - digit_count(n);
 }
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "console_output.hpp"
 #include "number_text.hpp"
@@ -121,6 +122,27 @@ void lay_out_ends(TableRows& rows, double lower, double upper) {
     rows.ends_end = static_cast<std::size_t>(end - rows.row.data());
 }
 
+// What a term is multiplied by for the ends of its range.
+struct RangeFactors {
+    double lower;
+    double upper;
+    bool one_end;  // a deviation of 0: both ends are one computation
+};
+
+RangeFactors range_factors(double deviation) {
+    const double lower = 1.0 - deviation;
+    const double upper = 1.0 + deviation;
+    return {lower, upper,
+            std::bit_cast<std::uint64_t>(lower) == std::bit_cast<std::uint64_t>(upper)};
+}
+
+std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& factors) {
+    const double value = to_double(term);
+    const double lower = round_places(value * factors.lower, 2);
+    const double upper = factors.one_end ? lower : round_places(value * factors.upper, 2);
+    return next_row(rows, lower, upper);
+}
+
 }  // namespace
 
 void start_rows(TableRows& rows, Int128 first) {
@@ -150,44 +172,28 @@ std::string_view repeat_row(TableRows& rows) {
 }
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
-    std::optional<Int128> third = next_term(rule, first, second);
+    const std::optional<Int128> third = next_term(rule, first, second);
     if (!third) {
         write_text(out_of_numbers);  // no rows, so no closing rule either
         return;
     }
-    if (quantity < 1) {
-        write_text(table_rule);
-        return;
-    }
-    const double lower_factor = 1.0 - deviation;
-    const double upper_factor = 1.0 + deviation;
-    // With a deviation of 0 both ends are one computation.
-    const bool one_end =
-        std::bit_cast<std::uint64_t>(lower_factor) == std::bit_cast<std::uint64_t>(upper_factor);
-    Int128 previous = second;
-    Int128 current = *third;
+    const RangeFactors factors = range_factors(deviation);
     TableRows rows;
     start_rows(rows, 1);
-    for (Int128 counter = 1;; ++counter) {
-        std::optional<Int128> next = next_term(rule, previous, current);
+    Int128 previous = second;
+    Int128 current = *third;
+    bool laid_out = false;
+    for (Int128 rows_left = quantity; rows_left > 0; --rows_left) {
+        const std::optional<Int128> next = next_term(rule, previous, current);
         if (!next) {
             write_text(out_of_numbers);
-            write_text(table_rule);
-            return;
+            break;
         }
-        if (counter > 1 && *next == current) {
-            write_line(repeat_row(rows));  // the same term has the same ends
-        } else {
-            const double term = to_double(*next);
-            const double lower = round_places(term * lower_factor, 2);
-            const double upper = one_end ? lower : round_places(term * upper_factor, 2);
-            write_line(next_row(rows, lower, upper));
-        }
-        if (counter >= quantity) {
-            write_text(table_rule);
-            return;
-        }
-        previous = current;
-        current = *next;
+        // The same term has the same ends, once a row has been laid out.
+        const bool repeated = laid_out && *next == current;
+        write_line(repeated ? repeat_row(rows) : term_row(rows, *next, factors));
+        laid_out = true;
+        previous = std::exchange(current, *next);
     }
+    write_text(table_rule);
 }

@@ -89,8 +89,8 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
     const __m128i units = _mm_sub_epi16(eighths, _mm_mullo_epi16(tens, _mm_set1_epi16(10)));
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
-    // Bit i of the mask is set when the digit at out[i] is a zero; the leading ones are its
-    // lowest set bits. Read from the digits at hand, this costs less than counting them from n.
+    // Bit i of the mask is set when the digit at out[i] is a zero, so the leading zeros are the
+    // run of ones at its low end. Read from the digits at hand, they cost less than from n.
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, __m128i{})));
     return std::countr_one(zeros & 0x7fffU);
 #else

@@ -8,8 +8,8 @@
 #   unequal  cycles of 3, 5, 7, 1000: deviation 0.125, so every row has two texts;
 #   zero     0, 0, 0 and a long quantity: a repeated term, the text laid out once.
 # The floor's count is per write, whatever the row: it only writes, and the instructions that
-# read its file and find where its writes end are taken off, as in bench/dialogue.sh. Instructions in the kernel
-# are not counted, for the program or the floor.
+# read its file and find where its writes end are taken off, as in bench/dialogue.sh.
+# Instructions in the kernel are not counted, for the program or the floor.
 # Usage: bench/row_instructions.sh (installs valgrind when missing). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

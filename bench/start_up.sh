@@ -2,9 +2,9 @@
 # Measures a whole short run (the banner, the first prompt, then the end of standard input:
 # `tarvelle < /dev/null > /dev/null`) against a floor, a C program linked as C programs usually
 # are that makes the same two writes with the same bytes and reads standard input to its end. The
-# two take turns, RUNS times each; the ratio is the median of the turns' own ratios. The same is measured for the
-# program as it is built where the static C library is missing (the C++ runtime linked
-# statically, the C library dynamically) and for the program linked wholly dynamically.
+# two take turns, RUNS times each; the ratio is the median of the turns' own ratios. The same is
+# measured for the program as it is built where the static C library is missing (the C++ runtime
+# linked statically, the C library dynamically) and for the program linked wholly dynamically.
 # Usage: bench/start_up.sh [RUNS] (default 500). Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

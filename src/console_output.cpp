@@ -129,15 +129,25 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
     w.pending += piece.size();
 }
 
-// Completed lines go out in the same write as the text pending before them when they fit.
-[[gnu::noinline]] void write_lines(std::string_view lines, SourceLocation where) {
-    if (writer.pending == 0 || writer.pending + lines.size() > writer_capacity) {
-        if (writer.pending != 0) send_pending_or_fail(where);
+// Completed lines after pending text: in the same write as it when they fit, else after it.
+[[gnu::noinline]] void write_lines_after_pending(std::string_view lines, SourceLocation where) {
+    if (writer.pending + lines.size() > writer_capacity) {
+        send_pending_or_fail(where);
         send_or_fail(lines, where);
         return;
     }
     buffer_or_send(lines, where);
     send_pending_or_fail(where);
+}
+
+// Completed lines go out in the same write as the text pending before them when they fit. The
+// usual case, nothing pending, is one write behind a frameless test.
+void write_lines(std::string_view lines, SourceLocation where) {
+    if (writer.pending == 0) {
+        send_or_fail(lines, where);
+    } else {
+        write_lines_after_pending(lines, where);
+    }
 }
 
 }  // namespace
@@ -171,13 +181,7 @@ void write_text(std::string_view text, SourceLocation where) {
 }
 
 void write_line(std::string_view line, SourceLocation where) {
-    // Kept apart from write_lines, so that the usual case, a line with nothing pending before
-    // it, is one write behind a frameless test.
-    if (writer.pending == 0) {
-        send_or_fail(line, where);
-    } else {
-        write_lines(line, where);
-    }
+    write_lines(line, where);
 }
 
 std::string flush_output() {

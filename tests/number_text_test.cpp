@@ -214,7 +214,12 @@ double random_value(std::mt19937_64& random, std::uint64_t index) {
     }
 }
 
+// Under an emulator, which runs these ten to thirty times slower, a sixth as many.
+#ifdef TARVELLE_EMULATOR
+constexpr std::uint64_t property_count = 500'000;
+#else
 constexpr std::uint64_t property_count = 3'000'000;
+#endif
 
 TEST(FixedProperty, EqualsPrintfOnMillionsOfValues) {
     std::mt19937_64 random(20261215);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -137,6 +138,17 @@ std::vector<std::string> launcher_words(const std::vector<std::string>& launcher
     return words;
 }
 
+// The emulator that runs the program when it is built for another architecture, or nothing.
+std::vector<std::string> emulator_words() {
+    std::vector<std::string> words;
+#ifdef TARVELLE_EMULATOR
+    std::istringstream text(TARVELLE_EMULATOR);
+    for (std::string word; text >> word;)
+        words.push_back(word);
+#endif
+    return words;
+}
+
 void close_if_open(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -232,6 +244,8 @@ pid_t launch(ChildStreams& s, const RunSetup& setup) {
         place(s.err, 2);
         signal(SIGPIPE, SIG_DFL);
         std::vector<std::string> launcher = launcher_words(setup.launcher);
+        for (std::string& word : emulator_words())
+            launcher.push_back(std::move(word));
         std::string binary = TARVELLE_BINARY;
         std::vector<char*> argv;
         for (std::string& word : launcher)

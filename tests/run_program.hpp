@@ -40,7 +40,8 @@ struct RunSetup {
     std::vector<std::string> arguments;
     // When not empty, a command that runs the binary, such as a tracer: its words (the first a
     // full path), then the binary, then the arguments. The words "{stdin}" and "{stdout}" become
-    // what the kernel names the child's descriptor 0 or 1, such as "pipe:[1234]".
+    // what the kernel names the child's descriptor 0 or 1, such as "pipe:[1234]". A build for
+    // another architecture puts its emulator's words between the launcher and the binary.
     std::vector<std::string> launcher;
 };
 

@@ -3,13 +3,11 @@
 // constructed exact ties against a big-integer reference, where the libraries decide otherwise.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -144,23 +142,6 @@ TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
         text.append(digits, '0');
         EXPECT_EQ(integer_text(power), text);
         EXPECT_EQ(integer_text(-power), "-" + text);
-    }
-}
-
-// Eight digits are split in lanes by multiplications and shifts that are exact only over the
-// lanes' ranges: every value below 10^8, against a decimal counter counted up by hand.
-TEST(DecimalDigits, EveryEightDigitValueIsExact) {
-    std::array<char, 9> expected;  // a carry digit, then the eight
-    expected.fill('0');
-    for (std::uint64_t n = 0; n < 100'000'000; ++n) {
-        std::array<char, 8> written;
-        write_digits_padded(written.data(), n, 8);
-        if (std::memcmp(written.data(), expected.data() + 1, 8) != 0)
-            FAIL() << n << " written as " << std::string_view(written.data(), 8);
-        auto digit = expected.end();
-        while (*--digit == '9')
-            *digit = '0';
-        ++*digit;
     }
 }
 

@@ -71,7 +71,7 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 int store_sixteen_digits(char* out, std::uint64_t n) {
     const std::uint64_t high = n / eight_digit_unit;
     const std::uint64_t low = n - high * eight_digit_unit;
-#ifdef __SSE2__
+#if defined(__SSE2__) && !defined(TARVELLE_SCALAR_DIGITS)
     const __m128i halves =
         _mm_set_epi64x(static_cast<long long>(low), static_cast<long long>(high));
     const __m128i upper_quarters =

@@ -1,0 +1,48 @@
+// The digit stores against a decimal counter counted up by hand, over every value their lanes
+// split. Built twice: into the suite with the library, whose sixteen-digit store takes SSE2
+// where the target has it, and on its own with decimal_digits.cpp compiled for the scalar store,
+// so that both stores are checked wherever the suite runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "number_text/decimal_digits.hpp"
+
+namespace {
+
+// Eight digits are split in lanes by multiplications and shifts that are exact only over the
+// lanes' ranges: every value below 10^8, padded to eight digits, and through the sixteen-digit
+// store, whose leading zeros the writer skips, as the lower half with zeros above it and as
+// both halves at once.
+TEST(DecimalDigits, EveryEightDigitValueIsExact) {
+    std::array<char, 9> counter;  // a carry digit, then the eight
+    counter.fill('0');
+    const std::string_view padded(counter.data() + 1, 8);
+    std::size_t first = 8;  // where the counter's text begins: its last digit at least
+    std::array<char, digits_scratch + 16> room;
+    char* const end = room.data() + room.size();
+    for (std::uint64_t n = 0; n < 100'000'000; ++n) {
+        const std::string_view text(counter.data() + first, counter.end());
+        std::array<char, 8> written;
+        write_digits_padded(written.data(), n, 8);
+        if (std::string_view(written.data(), 8) != padded)
+            FAIL() << n << " padded as " << std::string_view(written.data(), 8);
+        const char* begin = write_digits_backwards(end, n);
+        if (std::string_view(begin, end) != text)
+            FAIL() << n << " written as " << std::string_view(begin, end);
+        begin = write_digits_backwards(end, n * 100'000'000 + n);
+        if (n > 0 &&
+            (std::string_view(begin, end - 8) != text || std::string_view(end - 8, end) != padded))
+            FAIL() << n << " twice written as " << std::string_view(begin, end);
+        auto digit = counter.end();
+        while (*--digit == '9')
+            *digit = '0';
+        ++*digit;
+        first = std::min(first, static_cast<std::size_t>(digit - counter.begin()));
+    }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // The digit stores against a decimal counter counted up by hand, over every value their lanes
-// split. Built twice: into the suite with the library, whose sixteen-digit store takes SSE2
-// where the target has it, and on its own with decimal_digits.cpp compiled for the scalar store,
-// so that both stores are checked wherever the suite runs.
+// split. Where the target has SSE2 this is built twice: into the suite with the library, whose
+// sixteen-digit store takes SSE2, and on its own with decimal_digits.cpp compiled for the scalar
+// store, which elsewhere is the library's.
 #include <gtest/gtest.h>
 
 #include <algorithm>

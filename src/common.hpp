@@ -1,23 +1,15 @@
-// The records and arithmetic shared by the dialogue and the sequence analysis.
-//
-// Terms and answers are signed 128-bit integers. Two kinds of arithmetic exist on purpose: the
-// rule choice wraps around (two's complement, modulo 2^128) and never fails, while the table
-// detects every overflow and stops there. Percentages and ranges are IEEE doubles.
+// The records shared by the dialogue and the sequence analysis. Percentages and ranges are IEEE
+// doubles.
 #pragma once
 
 #include <cmath>
-#include <optional>
 #include <version>
 #ifdef __cpp_lib_source_location
 #include <source_location>
 #endif
 #include <string_view>
 
-__extension__ using Int128 = __int128;
-__extension__ using UInt128 = unsigned __int128;
-
-inline constexpr Int128 int128_max = static_cast<Int128>(~UInt128{0} >> 1);
-inline constexpr Int128 int128_min = -int128_max - 1;
+#include "int128.hpp"
 
 // The four answers of one cycle, in prompt order.
 struct CycleInput {
@@ -31,34 +23,6 @@ enum class Rule {
     additive,     // next = earlier + later
     subtractive,  // next = earlier - later
 };
-
-// Wrap-around arithmetic: results modulo 2^128. The absolute value of -2^127 is -2^127.
-// Unsigned arithmetic is exact modulo 2^128, and since C++20 the conversion back to signed is
-// the two's complement reading of the bits.
-constexpr Int128 wrapping_add(Int128 a, Int128 b) {
-    return static_cast<Int128>(static_cast<UInt128>(a) + static_cast<UInt128>(b));
-}
-constexpr Int128 wrapping_sub(Int128 a, Int128 b) {
-    return static_cast<Int128>(static_cast<UInt128>(a) - static_cast<UInt128>(b));
-}
-constexpr Int128 wrapping_abs(Int128 a) {
-    return a < 0 ? wrapping_sub(0, a) : a;
-}
-
-// Overflow-detecting arithmetic: no value when the exact result leaves the signed 128-bit range.
-inline std::optional<Int128> checked_add(Int128 a, Int128 b) {
-    Int128 sum;
-    if (__builtin_add_overflow(a, b, &sum)) return std::nullopt;
-    return sum;
-}
-inline std::optional<Int128> checked_sub(Int128 a, Int128 b) {
-    Int128 difference;
-    if (__builtin_sub_overflow(a, b, &difference)) return std::nullopt;
-    return difference;
-}
-
-// The nearest double, ties to even.
-double to_double(Int128 x);
 
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.

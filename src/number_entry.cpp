@@ -135,26 +135,30 @@ bool is_valid_sequence(std::string_view bytes, std::size_t at, std::size_t lengt
     return length == 1 || second_byte_fits(byte(0), byte(1));
 }
 
-// Accumulates digits toward the sign, so that -2^127 is reachable. Texts of up to 31 digits stay
-// below 10^31 < 2^127 in magnitude and need no overflow test.
-constexpr std::size_t digits_that_cannot_overflow = 31;
+// The last value that one more digit may follow, and the largest digit it may be, toward each end
+// of the range: the limits of value × 10 ± digit.
+constexpr Int128 last_before_max = int128_max / 10;
+constexpr int last_digit_to_max = static_cast<int>(int128_max % 10);
+constexpr Int128 last_before_min = int128_min / 10;
+constexpr int last_digit_to_min = -static_cast<int>(int128_min % 10);
 
+// Accumulates digits toward the sign, so that -2^127 is reachable.
 std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negative) {
     for (char c : digits) {
         if (c < '0' || c > '9') return Rejection::invalid_digit;
     }
     Int128 value = 0;
-    if (digits.size() <= digits_that_cannot_overflow) {
-        for (char c : digits)
-            value = value * 10 + (negative ? -(c - '0') : c - '0');
-        return value;
-    }
     for (char c : digits) {
-        Int128 digit = c - '0';
-        bool overflow = __builtin_mul_overflow(value, Int128{10}, &value) ||
-                        (negative ? __builtin_sub_overflow(value, digit, &value)
-                                  : __builtin_add_overflow(value, digit, &value));
-        if (overflow) return negative ? Rejection::below_minimum : Rejection::above_maximum;
+        const int digit = c - '0';
+        if (negative) {
+            if (value < last_before_min || (value == last_before_min && digit > last_digit_to_min))
+                return Rejection::below_minimum;
+            value = value * 10 - digit;
+        } else {
+            if (value > last_before_max || (value == last_before_max && digit > last_digit_to_max))
+                return Rejection::above_maximum;
+            value = value * 10 + digit;
+        }
     }
     return value;
 }

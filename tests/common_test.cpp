@@ -3,65 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <random>
 
 namespace {
 
-constexpr Int128 pow2(int n) {
-    return static_cast<Int128>(UInt128{1} << n);
-}
-
-TEST(WrappingArithmetic, WrapsAtTheEndsOfTheRange) {
-    EXPECT_TRUE(wrapping_add(int128_max, 1) == int128_min);
-    EXPECT_TRUE(wrapping_sub(int128_min, 1) == int128_max);
-    EXPECT_TRUE(wrapping_abs(int128_min) == int128_min);
-    EXPECT_TRUE(wrapping_abs(-5) == 5);
-    EXPECT_TRUE(wrapping_add(3, -7) == -4);
-}
-
-TEST(CheckedArithmetic, ReportsOverflowOnlyOutsideTheRange) {
-    EXPECT_FALSE(checked_add(int128_max, 1).has_value());
-    EXPECT_FALSE(checked_sub(int128_min, 1).has_value());
-    EXPECT_FALSE(checked_sub(0, int128_min).has_value());
-    EXPECT_TRUE(checked_add(int128_max, int128_min) == Int128{-1});
-    EXPECT_TRUE(checked_sub(-1, int128_max) == int128_min);
-}
-
-TEST(ToDouble, RoundsToNearestWithTiesToEven) {
-    EXPECT_EQ(to_double(pow2(53) + 1), 9007199254740992.0);  // tie, even below
-    EXPECT_EQ(to_double(pow2(53) + 3), 9007199254740996.0);  // tie, even above
-    EXPECT_EQ(to_double(pow2(100) + pow2(47) + 1), std::ldexp(1.0, 100) + std::ldexp(1.0, 48));
-    EXPECT_EQ(to_double(int128_min), -std::ldexp(1.0, 127));
-    EXPECT_EQ(to_double(int128_max), std::ldexp(1.0, 127));
-    EXPECT_EQ(to_double(-7), -7.0);
-    // Around the ends of the 64-bit range, where the conversion changes method.
-    EXPECT_EQ(to_double(pow2(63) - 1), std::ldexp(1.0, 63));
-    EXPECT_EQ(to_double(pow2(63)), std::ldexp(1.0, 63));
-    EXPECT_EQ(to_double(-pow2(63)), -std::ldexp(1.0, 63));
-    EXPECT_EQ(to_double(-pow2(63) - 1), -std::ldexp(1.0, 63));
-    EXPECT_EQ(to_double(pow2(63) + pow2(10) + 1), std::ldexp(1.0, 63) + std::ldexp(1.0, 11));
-}
-
-// Against the compiler's own conversion of a 128-bit integer: every bit width, both signs, and
-// exact ties of the rounding (a 53-bit significand and half a unit below it) with their
-// neighbours.
-TEST(ToDouble, AgreesWithTheCompilersConversion) {
-    const auto expect_agreement = [](Int128 x) {
-        ASSERT_EQ(to_double(x), static_cast<double>(x)) << static_cast<double>(x);
-    };
-    std::mt19937_64 random(20261216);
-    for (int i = 0; i < 1'000'000; ++i) {
-        const auto x =
-            static_cast<Int128>((UInt128{random()} << 64 | random()) >> (random() % 128));
-        const int unit = static_cast<int>(random() % 74) + 1;  // the last place's, up to 2^127
-        const UInt128 significand = UInt128{random() >> 11 | std::uint64_t{1} << 52};
-        const auto tie = static_cast<Int128>(significand << unit | UInt128{1} << (unit - 1));
-        for (const Int128 y :
-             {x, wrapping_sub(0, x), wrapping_add(x, 1), tie, tie - 1, tie + 1, -tie})
-            expect_agreement(y);
-    }
+// Every product and quotient is rounded to a double where it is made, as on x86-64, whatever unit
+// computes it: (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60 keeps its last term only in a wider format.
+TEST(DoubleArithmetic, RoundsEveryResultToADouble) {
+    volatile double factor = 1.0 + 0x1p-30;
+    const double product = factor * factor;
+    EXPECT_EQ(product - 1.0, 0x1p-29);
 }
 
 TEST(RoundPlaces, RoundsHalvesAwayFromZero) {

@@ -83,8 +83,10 @@ EndPair random_ends(std::mt19937_64& random) {
                         : random() % 2     ? static_cast<Int128>(magnitude >> 1)
                                            : -static_cast<Int128>(magnitude >> 1);
     const double value = to_double(term);
+#if TARVELLE_NATIVE_INT128
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
               std::bit_cast<std::uint64_t>(static_cast<double>(term)));
+#endif
     const double deviations[] = {0,
                                  0.125,
                                  -1,

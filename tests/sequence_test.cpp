@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common.hpp"
+#include "number_text_reference.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -109,7 +110,7 @@ std::string reference_rows(Int128 earlier, Int128 later, bool additive, int coun
     std::string rows;
     for (int k = 1; k <= count; ++k) {
         Int128 next = additive ? earlier + later : earlier - later;
-        double shown = std::round(static_cast<double>(next) * 100.0) / 100.0;
+        double shown = std::round(reference_double(next) * 100.0) / 100.0;
         std::vector<char> text(64);
         std::snprintf(text.data(), text.size(), "%.2f", shown);
         rows += row(std::to_string(k), text.data(), text.data());

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common.hpp"
 #include "number_text.hpp"
+#include "sequence_rules.hpp"
 
 namespace {
 

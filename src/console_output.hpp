@@ -9,8 +9,31 @@
 
 #include <string>
 #include <string_view>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
-#include "common.hpp"
+// Where a call was made, captured through a defaulted argument. std::source_location needs a
+// builtin that clang 14 lacks, so clang's own builtins stand in where the library has none.
+struct SourceLocation {
+    const char* file;
+    unsigned line;
+    unsigned column;
+
+#ifdef __cpp_lib_source_location
+    static constexpr SourceLocation current(
+        std::source_location where = std::source_location::current()) {
+        return {where.file_name(), where.line(), where.column()};
+    }
+#else
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE(),
+                                            unsigned column = __builtin_COLUMN()) {
+        return {file, line, column};
+    }
+#endif
+};
 
 // Makes sure descriptors 0, 1 and 2 are open (closed ones become "/dev/null") and ignores
 // SIGPIPE, so that a vanished reader shows up as a failed write. Aborts when it cannot.

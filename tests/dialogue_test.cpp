@@ -177,8 +177,11 @@ std::string row(const char* counter, const char* value) {
 }
 
 // Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
-// all output before it, must arrive while the program waits for its answer.
-TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
+// all output before it, must arrive while the program waits for its answer, also when the
+// program's ends of the pipes are non-blocking and it must wait for the answer itself.
+class PromptByPrompt : public testing::TestWithParam<bool> {};
+
+TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
     const std::string rule_line(
         "--|--------------------------------------|--------------------------------------\n");
     struct Step {
@@ -197,13 +200,14 @@ TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
     constexpr milliseconds limit(10000);
     std::string expected = run_program("").out;  // the banner and the first prompt
     Conversation c;
-    start_conversation(c);
+    RunSetup setup;
+    setup.nonblocking = GetParam();
+    start_conversation(c, setup);
     bool on_time = await_output(c, expected, limit);
     EXPECT_TRUE(on_time) << "before the first answer: " << c.out;
     for (std::size_t i = 0; on_time && i < steps.size(); ++i) {
-        send_input(c, steps[i].answer);
         expected += steps[i].output;
-        on_time = await_output(c, expected, limit);
+        on_time = send_input(c, steps[i].answer) && await_output(c, expected, limit);
         EXPECT_TRUE(on_time) << "after answer " << i + 1 << ": " << after_banner(c.out);
     }
     RunResult run = end_conversation(c);
@@ -211,6 +215,11 @@ TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PromptByPrompt, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NonBlocking" : "Blocking";
+                         });
 
 // A peer slower than the program: with non-blocking pipes the program must wait for it, not fail.
 struct SlowPeer {

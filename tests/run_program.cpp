@@ -279,9 +279,12 @@ Conversation::~Conversation() {
         close_if_open(*fd);
 }
 
-void start_conversation(Conversation& c) {
-    ChildStreams s = open_streams({});
-    c.pid = launch(s, {});
+void start_conversation(Conversation& c, const RunSetup& setup) {
+    RunSetup pipes;
+    pipes.nonblocking = setup.nonblocking;
+    pipes.launcher = setup.launcher;
+    ChildStreams s = open_streams(pipes);
+    c.pid = launch(s, pipes);
     c.feed = s.feed;
     c.drain = s.drain;
     c.err = s.err_drain;
@@ -299,12 +302,14 @@ bool await_output(Conversation& c, std::string_view expected, milliseconds limit
     return true;
 }
 
-void send_input(Conversation& c, std::string_view text) {
+bool send_input(Conversation& c, std::string_view text) {
     while (!text.empty()) {
         ssize_t n = write(c.feed, text.data(), text.size());
+        if (n < 0 && errno == EPIPE) return false;
         require(n > 0 || errno == EINTR, "write");
         if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
 }
 
 RunResult end_conversation(Conversation& c) {

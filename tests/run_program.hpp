@@ -69,14 +69,16 @@ struct Conversation {
     ~Conversation();
 };
 
-// Starts the program with a pipe on each standard descriptor.
-void start_conversation(Conversation& c);
+// Starts the program with a pipe on each standard descriptor; of the setup only `nonblocking`
+// and `launcher` apply.
+void start_conversation(Conversation& c, const RunSetup& setup = {});
 
 // Reads standard output until everything read so far is exactly `expected`. False as soon as it
 // stops being the beginning of `expected`, when the output ends, or when the limit passes.
 bool await_output(Conversation& c, std::string_view expected, std::chrono::milliseconds limit);
 
-void send_input(Conversation& c, std::string_view text);
+// False when the program no longer reads its input.
+bool send_input(Conversation& c, std::string_view text);
 
 // Closes standard input, collects the rest of both outputs and waits for the program's end.
 RunResult end_conversation(Conversation& c);

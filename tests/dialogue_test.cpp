@@ -259,6 +259,31 @@ INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
                              return info.param.name;
                          });
 
+// A peer that keeps the program waiting sees it sleep, not spin. The whole run takes about 10 ms
+// of processor time; a wait that polled without sleeping would take most of the time it waits.
+constexpr milliseconds long_wait(1500);
+
+class WaitForASlowPeer : public testing::TestWithParam<SlowPeer> {};
+
+TEST_P(WaitForASlowPeer, TakesAlmostNoProcessorTime) {
+    RunSetup setup;
+    setup.nonblocking = true;
+    setup.feeding = GetParam().feeding;
+    setup.draining = GetParam().draining;
+    RunResult plain = run_program(slow_session);
+    RunResult run = run_program(slow_session, setup);
+    EXPECT_TRUE(run.out == plain.out);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_LT(run.processor_time, long_wait / 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paced, WaitForASlowPeer,
+                         testing::Values(SlowPeer{"ForAnswers", {long_wait}, {}},
+                                         SlowPeer{"ForAReader", {}, {long_wait}}),
+                         [](const testing::TestParamInfo<SlowPeer>& info) {
+                             return info.param.name;
+                         });
+
 TEST(NonBlockingReport, WaitsForAFullStandardError) {
     RunSetup setup;
     setup.nonblocking = true;

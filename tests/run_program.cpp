@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -255,9 +256,13 @@ RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSe
     bool finished = exchange(input, s, setup, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
-    require(waitpid(pid, &status, 0) == pid, "waitpid");
+    rusage usage{};
+    require(wait4(pid, &status, 0, &usage) == pid, "wait4");
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+        result.processor_time +=
+            std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
     if (!finished) throw std::runtime_error("the program did not finish in time");
     return result;
 }

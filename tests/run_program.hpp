@@ -49,6 +49,8 @@ struct RunResult {
     std::string err;
     int exit_status = -1;  // the exit code, or -1 when a signal ended the child
     int signal = 0;
+    // User and system time of the child and of the children it waited for, such as a tracer's.
+    std::chrono::microseconds processor_time{0};
 };
 
 RunResult run_program(std::string_view input, RunSetup setup = {});

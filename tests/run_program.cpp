@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -72,12 +73,15 @@ void add_nonblocking(int fd) {
     if (fd >= 0) require(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
 }
 
-// Writes full stops into a non-blocking pipe until it takes no more.
-void fill(int fd) {
+// Writes full stops into a non-blocking pipe until it takes no more; returns how many.
+std::size_t fill(int fd) {
     const std::string dots(4096, '.');
-    while (write(fd, dots.data(), dots.size()) > 0) {
-    }
+    std::size_t filled = 0;
+    ssize_t n;
+    while ((n = write(fd, dots.data(), dots.size())) > 0)
+        filled += static_cast<std::size_t>(n);
     require(errno == EAGAIN, "fill");
+    return filled;
 }
 
 ChildStreams open_streams(const RunSetup& setup) {
@@ -317,8 +321,34 @@ bool send_input(Conversation& c, std::string_view text) {
     return true;
 }
 
+bool await_input_taken(Conversation& c, milliseconds limit) {
+    Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+        int unread = 0;
+        require(ioctl(c.feed, FIONREAD, &unread) == 0, "FIONREAD");
+        if (unread == 0) return true;
+        if (Clock::now() >= deadline) return false;
+        // Nothing tells the writer of a pipe that it was read, so it looks again a little later.
+        poll(nullptr, 0, 1);
+    }
+}
+
+std::string fill_output(Conversation& c) {
+    // Opening the read end's name for writing gives another write end of the same pipe.
+    std::string name = "/proc/self/fd/" + std::to_string(c.drain);
+    int writer = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    require(writer >= 0, "open a write end of the output");
+    std::size_t filled = fill(writer);
+    close(writer);
+    return std::string(filled, '.');
+}
+
 RunResult end_conversation(Conversation& c) {
     close_if_open(c.feed);
+    return await_end(c);
+}
+
+RunResult await_end(Conversation& c) {
     ChildStreams s;
     s.drain = std::exchange(c.drain, -1);
     s.err_drain = std::exchange(c.err, -1);

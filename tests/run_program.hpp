@@ -82,8 +82,20 @@ bool await_output(Conversation& c, std::string_view expected, std::chrono::milli
 // False when the program no longer reads its input.
 bool send_input(Conversation& c, std::string_view text);
 
+// Waits until the program has read everything sent so far: what it does next comes after that
+// read. False when the limit passes first.
+bool await_input_taken(Conversation& c, std::chrono::milliseconds limit);
+
+// Fills the pipe of the program's standard output from the test's side, through a write end of
+// its own, until the pipe takes no more, as if a peer had stopped reading. Returns what it put in,
+// which then arrives among the program's output.
+std::string fill_output(Conversation& c);
+
 // Closes standard input, collects the rest of both outputs and waits for the program's end.
 RunResult end_conversation(Conversation& c);
+
+// The same with standard input left open, for a program that ends by itself.
+RunResult await_end(Conversation& c);
 
 // The output after the banner's closing empty line; the whole output when there is no banner.
 std::string after_banner(const std::string& out);

@@ -1,6 +1,7 @@
 // The real binary under strace's fault injection: read(2) on standard input and write(2) on
-// standard output interrupted, failing, accepting nothing or only part of the text, and poll(2)
-// interrupted or failing while the program waits for a slow peer.
+// standard output interrupted, failing, accepting nothing or only part of the text, close(2) of
+// standard output failing, and poll(2) interrupted or failing while the program waits for a slow
+// peer.
 //
 // "-P {stdin}" or "-P {stdout}" limits the injection to the pipe on that descriptor, so the
 // dynamic loader's reads and the fatal report on standard error are never hit, and "when=N"
@@ -155,7 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PendingPromptFollowsAReadFailure", "write:error=EIO:when=2", "\xff\n", 101,
                   std::string(utf8_report), banner_and_first_prompt},
         FaultCase{"ShortWrite", "write:retval=5:when=1", std::string(session), 0, "",
-                  without_first_five_bytes}),
+                  without_first_five_bytes},
+        // Standard output is closed at the end of input, after everything was sent: a failed close
+        // is reported as a failed write is, and an interrupted one is not retried.
+        FaultCase{"FailingClose", "close:error=EIO", std::string(session), 101,
+                  "tarvelle: failed printing to stdout: Input/output error (os error 5)",
+                  unchanged},
+        FaultCase{"InterruptedClose", "close:error=EINTR", std::string(session), 101,
+                  "tarvelle: failed printing to stdout: Interrupted system call (os error 4)",
+                  unchanged}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 // Conversations on non-blocking pipes, where the program itself waits in poll for its peer: for

@@ -214,6 +214,11 @@ void fatal(std::string_view message, SourceLocation where) {
 void exit_at_end_of_input(SourceLocation where) {
     if (isatty(1) == 1) write_text("\n", where);
     send_pending_or_fail(where);
+    // Some files report a failed write only when they are closed (a full disk behind a network
+    // file system, say), so only the close's result makes the status 0 true. Linux releases the
+    // descriptor even when close fails, EINTR included: a second close could only fail, or close
+    // a descriptor opened since, so an interrupted close is a failure like any other.
+    if (close(1) != 0) fail(errno, pending_took_nothing, where);
     std::_Exit(0);
 }
 

@@ -55,8 +55,8 @@ std::string flush_output();
 [[noreturn]] void fatal(std::string_view message, SourceLocation where);
 
 // Ends the dialogue at the end of standard input: on a terminal a line feed first, so that the
-// shell's prompt starts on a fresh line; then the pending output; then exit status 0. A failure
-// to send is still fatal.
+// shell's prompt starts on a fresh line; then the pending output; then standard output is closed
+// and the exit status is 0. A failure to send or to close is still fatal.
 [[noreturn]] void exit_at_end_of_input(SourceLocation where = SourceLocation::current());
 
 // After a call on fd failed with error_number: when that says the call would block, waits with

@@ -58,13 +58,3 @@ std::string flush_output();
 // shell's prompt starts on a fresh line; then the pending output; then standard output is closed
 // and the exit status is 0. A failure to send or to close is still fatal.
 [[noreturn]] void exit_at_end_of_input(SourceLocation where = SourceLocation::current());
-
-// After a call on fd failed with error_number: when that says the call would block, waits with
-// poll for `events` on fd and returns true, so that the caller tries again (a hang-up or error
-// then shows in the call's own result). False for any other error, or when the poll fails: the
-// caller goes on with the original error, which errno holds again either way. The descriptor's
-// flags are left as they are, since its file description may be shared with other processes.
-bool waited_until_ready(int fd, short events, int error_number);
-
-// The C library's message for an error number, then " (os error N)".
-std::string os_error_text(int error_number);

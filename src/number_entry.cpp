@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console_output.hpp"
+#include "os_calls.hpp"
 
 namespace {
 
@@ -14,15 +15,13 @@ constexpr std::size_t reader_capacity = 8192;
 
 // Bytes read beyond a line feed wait here for the next answer.
 struct Reader {
-    std::array<char, reader_capacity> buffer;
+    std::array<char, reader_capacity> buffer{};
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-Reader& reader() {
-    static Reader instance;
-    return instance;
-}
+// The one reader, constant-initialised at namespace scope like the writer.
+constinit Reader reader{};
 
 struct ErrorClass {
     int error_number;
@@ -62,17 +61,21 @@ std::string os_record(int error_number) {
 
 // Refills the reader's buffer. Returns false at the end of input.
 bool refill(SourceLocation where) {
-    Reader& r = reader();
     for (;;) {
-        ssize_t n = read(0, r.buffer.data(), r.buffer.size());
+        const ssize_t n = read(0, reader.buffer.data(), reader.buffer.size());
         if (n >= 0) {
-            r.begin = 0;
-            r.end = static_cast<std::size_t>(n);
+            reader.begin = 0;
+            reader.end = static_cast<std::size_t>(n);
             return n > 0;
         }
-        if (errno == EBADF) return false;  // a closed standard input is an empty one
-        if (errno != EINTR && !waited_until_ready(0, POLLIN, errno)) {
-            read_failure(os_record(errno), where);
+        const int error_number = errno;
+        switch (after_failure(0, POLLIN, error_number)) {
+            case AfterFailure::try_again:
+                break;
+            case AfterFailure::closed:  // an empty standard input
+                return false;
+            case AfterFailure::failed:
+                read_failure(os_record(error_number), where);
         }
     }
 }
@@ -166,7 +169,7 @@ std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negativ
 }  // namespace
 
 InputLine read_line(SourceLocation where) {
-    Reader& r = reader();
+    Reader& r = reader;
     InputLine line;
     for (;;) {
         if (r.begin == r.end && !refill(where)) {

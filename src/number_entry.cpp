@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 
 #include "console_output.hpp"
@@ -201,6 +202,7 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 std::string_view trim_white_space(std::string_view text) {
+    assert(is_valid_utf8(text));  // the decoding below trusts every lead byte's length
     while (!text.empty()) {
         CodePoint first = decode_at(text, 0);
         if (!is_white_space(first.value)) break;

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "common.hpp"
+#include "int128.hpp"
 
 enum class Alignment { right, left };
 

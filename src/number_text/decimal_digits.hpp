@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common.hpp"
+#include "int128.hpp"
 
 // The digits of n without leading zeros, "0" for zero: at most 20 characters.
 char* write_digits(char* out, std::uint64_t n);

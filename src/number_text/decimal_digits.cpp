@@ -121,6 +121,12 @@ char* write_digits_forwards(char* out, Unsigned n) {
     return out + length;
 }
 
+// Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
+char* write_digits_padded(char* out, std::uint64_t n, int count) {
+    write_low_digits_backwards(out + count, n, count);
+    return out + count;
+}
+
 char* write_zeros(char* out, int count) {
     if (count <= 0) return out;
     std::memset(out, '0', static_cast<std::size_t>(count));
@@ -197,11 +203,6 @@ char* write_digits(char* out, std::uint64_t n) {
 
 char* write_digits(char* out, UInt128 n) {
     return write_digits_forwards<UInt128, 39>(out, n);
-}
-
-char* write_digits_padded(char* out, std::uint64_t n, int count) {
-    write_low_digits_backwards(out + count, n, count);
-    return out + count;
 }
 
 char* write_positional(char* out, std::string_view digits, int exponent) {

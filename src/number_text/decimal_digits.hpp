@@ -16,8 +16,6 @@
 char* write_digits(char* out, std::uint64_t n);
 // The digits of n without leading zeros, "0" for zero: at most 39 characters.
 char* write_digits(char* out, UInt128 n);
-// Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
-char* write_digits_padded(char* out, std::uint64_t n, int count);
 
 // The same backwards, for callers that place a text by where it ends. They may also change the
 // scratch, the digits_scratch characters before the text, which the caller's room must hold:

@@ -9,19 +9,12 @@
 
 namespace {
 
-// value / 2^shift rounded half to even, for 0 < shift < 64.
-std::uint64_t round_shifted(std::uint64_t value, int shift) {
-    const std::uint64_t kept = value >> shift;
-    const std::uint64_t remainder = value - (kept << shift);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    return kept + (remainder > half || (remainder == half && (kept & 1) != 0) ? 1 : 0);
-}
-
-// The same for 0 < shift < 128.
-UInt128 round_shifted(UInt128 value, int shift) {
-    const UInt128 kept = value >> shift;
-    const UInt128 remainder = value - (kept << shift);
-    const UInt128 half = UInt128{1} << (shift - 1);
+// value / 2^shift rounded half to even, for 0 < shift < the width of Unsigned (64 or 128).
+template <typename Unsigned>
+Unsigned round_shifted(Unsigned value, int shift) {
+    const Unsigned kept = value >> shift;
+    const Unsigned remainder = value - (kept << shift);
+    const Unsigned half = Unsigned{1} << (shift - 1);
     return kept + (remainder > half || (remainder == half && (kept & 1) != 0) ? 1 : 0);
 }
 

@@ -205,33 +205,11 @@ char* write_digits(char* out, UInt128 n) {
     return write_digits_forwards<UInt128, 39>(out, n);
 }
 
-char* write_positional(char* out, std::string_view digits, int exponent) {
-    const auto count = static_cast<int>(digits.size());
-    if (exponent >= 0) {
-        std::memcpy(out, digits.data(), digits.size());
-        return write_zeros(out + count, exponent);
-    }
-    const int fraction = -exponent;
-    if (count > fraction) {
-        const auto whole = static_cast<std::size_t>(count - fraction);
-        std::memcpy(out, digits.data(), whole);
-        out[whole] = '.';
-        std::memcpy(out + whole + 1, digits.data() + whole, static_cast<std::size_t>(fraction));
-        return out + count + 1;
-    }
-    *out++ = '0';
-    *out++ = '.';
-    out = write_zeros(out, fraction - count);
-    std::memcpy(out, digits.data(), digits.size());
-    return out + count;
-}
-
 char* write_positional(char* out, std::uint64_t digits, int exponent) {
     if (exponent >= 0) return write_zeros(write_digits(out, digits), exponent);
     const int count = digit_count(digits);
     const int fraction = -exponent;
     if (count > fraction) {
-        // Straight from the number, without a detour through characters: the fast path's case.
         const std::uint64_t unit = power_of_ten(fraction);
         char* point = write_digits(out, digits / unit);
         *point = '.';

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #include "int128.hpp"
 
@@ -27,10 +26,8 @@ char* write_digits_backwards(char* end, UInt128 n);
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
 
 // digits × 10^exponent in positional notation, never with an exponent: "0.0025", "12.5", "3400".
-// The digits, as a number or as decimal characters, must not begin with a zero, nor end in one
-// unless the exponent is 0 or more.
+// The digits are above zero and end in a zero only if the exponent is 0 or more.
 char* write_positional(char* out, std::uint64_t digits, int exponent);
-char* write_positional(char* out, std::string_view digits, int exponent);
 
 // n / 10^19 and n % 10^19, without a division instruction.
 struct TenToNineteenths {

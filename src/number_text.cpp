@@ -37,9 +37,7 @@ char* copy_word_backwards(char* end, std::string_view text) {
 }
 
 // The exact method's text, which it writes forwards, written apart and copied to end at `end`.
-// Out of line, so that the fast path needs neither room for the text on its stack nor the guard
-// that such room brings.
-[[gnu::noinline]] char* fixed_exact_backwards(char* end, double magnitude, int places) {
+char* fixed_exact_backwards(char* end, double magnitude, int places) {
     if (places <= max_fast_places) {
         char text[fixed_exact_length(max_fast_places)];
         return copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});

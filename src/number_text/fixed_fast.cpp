@@ -20,7 +20,8 @@ Unsigned round_shifted(Unsigned value, int shift) {
 
 // At most three places of a magnitude below 2^52: significand × 10^places stays below
 // 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is under half a
-// unit.
+// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions (real
+// rows 354.8 instead of 376.2, unequal 546.4 instead of 589.1).
 bool is_small(DoubleParts parts, int places) {
     return places <= 3 && parts.exponent < 0;
 }
@@ -30,11 +31,8 @@ std::uint64_t small_units(DoubleParts parts, int places) {
     return round_shifted(parts.significand * power_of_ten(places), -parts.exponent);
 }
 
-// The writers of units take the address of a local for write_low_digits_backwards, which brings
-// a stack guard; they stay out of line, so that the guard stays off the table's two places.
-
 // units / 10^places with the point in place, and at least one digit before it.
-[[gnu::noinline]] char* write_places_backwards(char* end, std::uint64_t units, int places) {
+char* write_places_backwards(char* end, std::uint64_t units, int places) {
     end = write_low_digits_backwards(end, units, places);
     *--end = '.';
     return write_digits_backwards(end, units);
@@ -42,7 +40,9 @@ std::uint64_t small_units(DoubleParts parts, int places) {
 
 char* write_small_backwards(char* end, std::uint64_t units, int places) {
     if (places == 0) return write_digits_backwards(end, units);
-    if (places == 2) {  // the table's: divisions by a constant
+    // The table's two places, divisions by a constant: real rows 354.8 instructions instead of
+    // 368.6 through write_places_backwards, unequal 546.4 instead of 573.3.
+    if (places == 2) {
         end = write_two_digits_backwards(end, units % 100);
         *--end = '.';
         return write_digits_backwards(end, units / 100);
@@ -51,7 +51,7 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
 }
 
 // The same for units of any size.
-[[gnu::noinline]] char* write_units_backwards(char* end, UInt128 units, int places) {
+char* write_units_backwards(char* end, UInt128 units, int places) {
     if (units <= UINT64_MAX)
         return write_small_backwards(end, static_cast<std::uint64_t>(units), places);
     // One 128-bit division leaves 19 digits below and at least one above, the point among the
@@ -66,10 +66,8 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
 // An integral magnitude: its digits, then the point and as many zeros as there are places.
 char* write_integral_backwards(char* end, UInt128 value, int places) {
     if (places > 0) {
-        // Zeros for the most places there can be, a store of known size; the point and the
-        // digits then cover those before the places. The text's room holds them all.
-        std::memset(end - max_fast_places, '0', max_fast_places);
         end -= places;
+        std::memset(end, '0', static_cast<std::size_t>(places));
         *--end = '.';
     }
     return write_digits_backwards(end, value);

@@ -18,7 +18,7 @@
 # (budgets in instructions per row; installs valgrind when missing). Status 1 over a budget.
 set -euo pipefail
 budget_real=358.4
-budget_unequal=551.9
+budget_unequal=551.7
 budget_zero=73.4
 while [ $# -gt 0 ]; do
     case $1 in
@@ -89,6 +89,7 @@ measure() {
         -v f="$floor_count" -v budget="$budget" 'BEGIN {
             printf "%-8s %7d rows: %6.1f instructions per row; floor %5.1f per line written\n",
                 name, rows, p / rows, f / writes
+            fflush()
             if (p / rows > budget) {
                 printf "%s rows cost %.1f instructions, over their budget of %s\n",
                     name, p / rows, budget > "/dev/stderr"

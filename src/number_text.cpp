@@ -1,5 +1,6 @@
 #include "number_text.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,6 +67,7 @@ std::string shortest_text(double x) {
 }
 
 char* write_fixed_text_backwards(char* end, double x, int places) {
+    assert(places >= 0);
     if (std::isnan(x)) return copy_word_backwards(end, not_a_number);
     const double magnitude = std::fabs(x);
     if (std::isinf(magnitude)) {

@@ -185,6 +185,19 @@ TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
         expect_exact(n);
 }
 
+// The stated preconditions are asserted in the builds that keep assertions: the debug build and
+// the sanitizer builds.
+TEST(NumberTextContracts, AreCheckedWhereAssertionsAreOn) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    std::array<char, max_fixed_text(0)> text;
+    EXPECT_DEATH(write_fixed_text_backwards(text.end(), 1.0, -1), "places >= 0");
+    std::uint64_t n = 1;
+    EXPECT_DEATH(write_low_digits_backwards(text.end(), n, 20), "count <= 19");
+#endif
+}
+
 // Three kinds of value, a third each: uniform random bit patterns, table-like terms (integers
 // up to 2^128 times factors near 1) and values with two decimals.
 double random_value(std::mt19937_64& random, std::uint64_t index) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -28,6 +29,7 @@ struct WordDivision {
 };
 
 WordDivision divide_words_by_ten_to_19(std::uint64_t high, std::uint64_t low) {
+    assert(high < ten_to_19);
     const UInt128 estimate = UInt128{inverse_of_ten_to_19} * high + (UInt128{high} << 64 | low);
     std::uint64_t quotient = static_cast<std::uint64_t>(estimate >> 64) + 1;
     std::uint64_t remainder = low - quotient * ten_to_19;
@@ -49,6 +51,7 @@ constexpr std::uint64_t eight_digit_unit = 100'000'000;
 // 10 a multiplication and a shift that is exact over the lane's range and never carries into
 // the next lane; the lanes are ordered so that the word's bytes are the characters in memory.
 void store_eight_digits(char* out, std::uint32_t n) {
+    assert(n < eight_digit_unit);
     const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
     const std::uint64_t upper_quarters = (halves * 10486 >> 20) & 0x0000007F'0000007F;
     const std::uint64_t quarters = upper_quarters | (halves - 100 * upper_quarters) << 16;
@@ -72,6 +75,7 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // two halves of store_eight_digits in turn cost real rows 408.3 instructions instead of 354.8,
 // unequal rows 653.8 instead of 546.4.
 int store_sixteen_digits(char* out, std::uint64_t n) {
+    assert(n < sixteen_digit_unit);
     const std::uint64_t high = n / eight_digit_unit;
     const std::uint64_t low = n - high * eight_digit_unit;
 #ifdef __SSE2__
@@ -106,6 +110,7 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
 
 // The nineteen digits of n < 10^19, leading zeros included.
 char* write_nineteen_digits_backwards(char* end, std::uint64_t n) {
+    assert(n < ten_to_19);
     const std::uint64_t top = n / sixteen_digit_unit;  // below 1000
     store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
     end = write_two_digits_backwards(end - 16, top % 100);
@@ -127,6 +132,7 @@ char* write_digits_forwards(char* out, Unsigned n) {
 
 // Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
 char* write_digits_padded(char* out, std::uint64_t n, int count) {
+    assert(count >= 1 && count <= 19 && n < power_of_ten(count));
     write_low_digits_backwards(out + count, n, count);
     return out + count;
 }
@@ -158,6 +164,7 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 }
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
+    assert(count >= 0 && count <= 19);
     // A local, which the character stores cannot change, so that it stays in a register: the
     // variance's digits after its point, once a table, cost real rows 0.1 instructions more
     // through the reference (354.9 instead of 354.8).
@@ -214,6 +221,7 @@ char* write_digits(char* out, UInt128 n) {
 }
 
 char* write_positional(char* out, std::uint64_t digits, int exponent) {
+    assert(digits != 0 && (exponent >= 0 || digits % 10 != 0));
     if (exponent >= 0) return write_zeros(write_digits(out, digits), exponent);
     const int count = digit_count(digits);
     const int fraction = -exponent;

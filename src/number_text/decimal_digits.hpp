@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,7 @@ inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
 }();
 
 inline std::uint64_t power_of_ten(int exponent) {
+    assert(exponent >= 0 && exponent < static_cast<int>(powers_of_ten.size()));
     return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
@@ -67,6 +69,7 @@ inline constexpr std::array<char, 200> two_digit_table = [] {
 
 // Both digits of n < 100, backwards.
 inline char* write_two_digits_backwards(char* end, std::uint64_t n) {
+    assert(n < 100);
     end -= 2;
     std::memcpy(end, &two_digit_table[2 * n], 2);
     return end;

@@ -1,6 +1,8 @@
 #include "number_text/fixed_fast.hpp"
 
 #include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +14,7 @@ namespace {
 // value / 2^shift rounded half to even, for 0 < shift < the width of Unsigned (64 or 128).
 template <typename Unsigned>
 Unsigned round_shifted(Unsigned value, int shift) {
+    assert(shift > 0 && shift < static_cast<int>(sizeof(Unsigned)) * 8);
     const Unsigned kept = value >> shift;
     const Unsigned remainder = value - (kept << shift);
     const Unsigned half = Unsigned{1} << (shift - 1);
@@ -27,12 +30,14 @@ bool is_small(DoubleParts parts, int places) {
 }
 
 std::uint64_t small_units(DoubleParts parts, int places) {
+    assert(is_small(parts, places));
     if (parts.exponent <= -64) return 0;
     return round_shifted(parts.significand * power_of_ten(places), -parts.exponent);
 }
 
 // units / 10^places with the point in place, and at least one digit before it.
 char* write_places_backwards(char* end, std::uint64_t units, int places) {
+    assert(places > 0);
     end = write_low_digits_backwards(end, units, places);
     *--end = '.';
     return write_digits_backwards(end, units);
@@ -52,6 +57,7 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
 
 // The same for units of any size.
 char* write_units_backwards(char* end, UInt128 units, int places) {
+    assert(places <= max_fast_places);
     if (units <= UINT64_MAX)
         return write_small_backwards(end, static_cast<std::uint64_t>(units), places);
     // One 128-bit division leaves 19 digits below and at least one above, the point among the
@@ -76,6 +82,7 @@ char* write_integral_backwards(char* end, UInt128 value, int places) {
 }  // namespace
 
 char* fixed_fast_backwards(double magnitude, int places, char* end) {
+    assert(std::isfinite(magnitude) && magnitude >= 0 && places >= 0);
     if (places > max_fast_places) return nullptr;
     const DoubleParts parts = take_apart(magnitude);
     if (parts.exponent >= 0) {

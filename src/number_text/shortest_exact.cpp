@@ -1,7 +1,9 @@
 #include "number_text/shortest_exact.hpp"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -67,6 +69,7 @@ ScientificText read_scientific(const char* text) {
 }  // namespace
 
 char* shortest_exact(double magnitude, char* out) {
+    assert(std::isfinite(magnitude) && magnitude > 0);
     // The fixed notation of to_chars would write large integers with all their exact digits,
     // so the digits come from the scientific one and are laid out here.
     char scientific[32];

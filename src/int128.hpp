@@ -27,7 +27,7 @@ class Unsigned {
     // Like a conversion to the native type: a negative value is taken modulo 2^128.
     template <std::integral T>
     constexpr Unsigned(T value)  // NOLINT(google-explicit-constructor): as the native type
-        : high_(0), low_(static_cast<std::uint64_t>(value)) {
+        : low_(static_cast<std::uint64_t>(value)) {
         if constexpr (std::is_signed_v<T>) high_ = value < 0 ? ~std::uint64_t{0} : 0;
     }
     static constexpr Unsigned from_words(std::uint64_t high, std::uint64_t low) {

@@ -88,8 +88,3 @@ char* write_integer_text(char* out, Int128 n) {
         n < 0 ? UInt128{0} - static_cast<UInt128>(n) : static_cast<UInt128>(n);
     return write_digits(out, magnitude);
 }
-
-std::string integer_text(Int128 n) {
-    char buffer[max_integer_text];
-    return std::string(buffer, write_integer_text(buffer, n));
-}

@@ -15,7 +15,6 @@
 #include "int128.hpp"
 
 std::string shortest_text(double x);
-std::string integer_text(Int128 n);
 
 // The integer text written into a caller's buffer, to_chars style, at `out`; returns its end.
 inline constexpr std::size_t max_integer_text = 40;  // a sign and 39 digits

@@ -15,6 +15,7 @@
 
 #include "continuation.hpp"
 #include "number_text.hpp"
+#include "number_text_reference.hpp"
 #include "sequence_rules.hpp"
 
 namespace {

@@ -199,6 +199,11 @@ std::string library_shortest(double x) {
     return positional(read_scientific(text));
 }
 
+std::string integer_text(Int128 n) {
+    char buffer[max_integer_text];
+    return std::string(buffer, write_integer_text(buffer, n));
+}
+
 double reference_double(Int128 x) {
 #if TARVELLE_NATIVE_INT128
     return static_cast<double>(x);

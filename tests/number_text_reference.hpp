@@ -21,6 +21,9 @@ ShortestReference reference_shortest(double x);
 // even) laid out without an exponent; x must be finite and above zero.
 std::string library_shortest(double x);
 
+// The program's integer text as a string, for messages and for the tests of that text.
+std::string integer_text(Int128 n);
+
 // The double nearest x by another road than the program's: the compiler's own conversion where it
 // has a 128-bit type, elsewhere the C library's correctly rounded reading of the decimal text.
 double reference_double(Int128 x);

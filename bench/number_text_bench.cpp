@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common.hpp"
 #include "number_text.hpp"
+#include "sequence_rules.hpp"
 
 namespace {
 
@@ -84,7 +84,9 @@ std::string ours_shortest(double x) {
     return shortest_text(x);
 }
 std::string ours_fixed(double x) {
-    return fixed_text(x, 2);
+    char text[max_fixed_text(2)];
+    char* const end = text + sizeof text;
+    return std::string(write_fixed_text_backwards(end, x, 2), end);
 }
 
 template <std::string (*convert)(double)>

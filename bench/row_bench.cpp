@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "common.hpp"
 #include "continuation.hpp"
 
 namespace {
@@ -57,11 +56,10 @@ void row(benchmark::State& state, Table table) {
     std::vector<Ends> ends;
     for (Int128 term : table.terms)
         ends.push_back(ends_of(term, table.deviation));
-    TableRows rows;
-    start_rows(rows, 1);
+    TableRows rows(1);
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string_view text = next_row(rows, ends[i].lower, ends[i].upper);
+        const std::string_view text = rows.next_row(ends[i].lower, ends[i].upper);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
         if (++i == ends.size()) i = 0;
@@ -69,12 +67,11 @@ void row(benchmark::State& state, Table table) {
 }
 
 void term(benchmark::State& state, Table table) {
-    TableRows rows;
-    start_rows(rows, 1);
+    TableRows rows(1);
     std::size_t i = 0;
     for (auto _ : state) {
         const Ends ends = ends_of(table.terms[i], table.deviation);
-        const std::string_view text = next_row(rows, ends.lower, ends.upper);
+        const std::string_view text = rows.next_row(ends.lower, ends.upper);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
         if (++i == table.terms.size()) i = 0;
@@ -82,11 +79,10 @@ void term(benchmark::State& state, Table table) {
 }
 
 void repeat(benchmark::State& state) {
-    TableRows rows;
-    start_rows(rows, 1);
-    benchmark::DoNotOptimize(next_row(rows, 0.0, 0.0).data());
+    TableRows rows(1);
+    benchmark::DoNotOptimize(rows.next_row(0.0, 0.0).data());
     for (auto _ : state) {
-        const std::string_view text = repeat_row(rows);
+        const std::string_view text = rows.repeat_row();
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
     }

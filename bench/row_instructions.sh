@@ -10,8 +10,32 @@
 # The floor's count is per write, whatever the row: it only writes, and the instructions that
 # read its file and find where its writes end are taken off, as in bench/dialogue.sh.
 # Instructions in the kernel are not counted, for the program or the floor.
-# Usage: bench/row_instructions.sh (installs valgrind when missing). Status 0 whatever the figures.
+#
+# Each kind of row has a budget, 1 % above its figure when it was last lowered, and the
+# script fails when a row costs more: deterministic, as timings are not, so CI runs it. A change
+# that makes rows cheaper lowers the budgets with it; one that makes them dearer says why.
+# Usage: bench/row_instructions.sh [--real N] [--unequal N] [--zero N]
+# (budgets in instructions per row; installs valgrind when missing). Status 1 over a budget.
 set -euo pipefail
+budget_real=358.4
+budget_unequal=551.7
+budget_zero=73.4
+while [ $# -gt 0 ]; do
+    case $1 in
+        --real | --unequal | --zero)
+            [[ ${2-} =~ ^[0-9]+(\.[0-9]+)?$ ]] || {
+                echo "$1 needs a number of instructions per row" >&2
+                exit 2
+            }
+            printf -v "budget_${1#--}" '%s' "$2"
+            shift 2
+            ;;
+        *)
+            echo "usage: $0 [--real N] [--unequal N] [--zero N]" >&2
+            exit 2
+            ;;
+    esac
+done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
 ensure_packages valgrind
@@ -46,9 +70,12 @@ floor_writes() {
 # Table rows have " - " between their columns; no other line does.
 rows_in() { grep -c ' - ' "$1" || true; }
 
-# measure NAME SHORT_INPUT LONG_INPUT: instructions per row, the program's and the floor's.
+over_budget=0
+
+# measure NAME SHORT_INPUT LONG_INPUT BUDGET: instructions per row, the program's and the floor's,
+# and whether the program's are within the budget.
 measure() {
-    local name=$1 short=$2 long=$3 input
+    local name=$1 short=$2 long=$3 budget=$4 input
     for input in "$short" "$long"; do
         "$program" <"$input" >"$input.out"
     done
@@ -59,10 +86,16 @@ measure() {
     local floor_count=$(($(floor_writes "${floor[@]}" "$long.out") -
         $(floor_writes "${floor[@]}" "$short.out")))
     awk -v name="$name" -v rows="$rows" -v writes="$writes" -v p="$program_count" \
-        -v f="$floor_count" 'BEGIN {
+        -v f="$floor_count" -v budget="$budget" 'BEGIN {
             printf "%-8s %7d rows: %6.1f instructions per row; floor %5.1f per line written\n",
                 name, rows, p / rows, f / writes
-        }'
+            fflush()
+            if (p / rows > budget) {
+                printf "%s rows cost %.1f instructions, over their budget of %s\n",
+                    name, p / rows, budget > "/dev/stderr"
+                exit 1
+            }
+        }' || over_budget=1
 }
 
 cycles "$work/real_short" 20 1 1 2 1000
@@ -71,6 +104,7 @@ cycles "$work/unequal_short" 20 3 5 7 1000
 cycles "$work/unequal_long" 200 3 5 7 1000
 cycles "$work/zero_short" 1 0 0 0 1000
 cycles "$work/zero_long" 1 0 0 0 200000
-measure real "$work/real_short" "$work/real_long"
-measure unequal "$work/unequal_short" "$work/unequal_long"
-measure zero "$work/zero_short" "$work/zero_long"
+measure real "$work/real_short" "$work/real_long" "$budget_real"
+measure unequal "$work/unequal_short" "$work/unequal_long" "$budget_unequal"
+measure zero "$work/zero_short" "$work/zero_long" "$budget_zero"
+exit "$over_budget"

@@ -1,6 +1,7 @@
 // Eight bytes as a double, through both double texts:
-// - fixed_text(x, 2) equals the C library's "%.2f", which also rounds the exact binary value half
-//   to even and writes every integer digit; only NaN is spelled differently ("NaN", never signed);
+// - the fixed text with two places, written backwards as the table writes it, equals the C
+//   library's "%.2f", which also rounds the exact binary value half to even and writes every
+//   integer digit; only NaN is spelled differently ("NaN", never signed);
 // - shortest_text(x) has no exponent and no trailing zeros after a point, reads back (strtod) as
 //   the same double, sign of zero included, and has no more significant digits than the shortest
 //   round trip of std::to_chars.
@@ -23,6 +24,12 @@ void require(bool holds, const char* what, double x, const std::string& text) {
     if (holds) return;
     std::fprintf(stderr, "number text: %s for %a (%.17g): \"%s\"\n", what, x, x, text.c_str());
     std::abort();
+}
+
+std::string fixed_text(double x) {
+    char text[max_fixed_text(2)];
+    char* const end = text + sizeof text;
+    return std::string(write_fixed_text_backwards(end, x, 2), end);
 }
 
 std::string reference_fixed(double x) {
@@ -86,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double x;
     if (size != sizeof x) return 0;
     std::memcpy(&x, data, sizeof x);
-    std::string fixed = fixed_text(x, 2);
+    std::string fixed = fixed_text(x);
     require(fixed == reference_fixed(x), "fixed text differs from %.2f", x, fixed);
     check_shortest(x);
     return 0;

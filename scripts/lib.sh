@@ -33,6 +33,16 @@ build_into() {
     cmake -S "$repo_root" -B "$dir" -G Ninja "$@" >&2 && cmake --build "$dir" >&2
 }
 
+# Exports SOURCE_DATE_EPOCH, the time stamp of everything a reproducible build makes, unless it is
+# set already: the last commit's time, or outside a clone the changelog's latest entry's.
+export_source_date_epoch() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$repo_root" log -1 --format=%ct 2>/dev/null ||
+            dpkg-parsechangelog -l "$repo_root/packaging/changelog" -STimestamp)
+    fi
+    export SOURCE_DATE_EPOCH
+}
+
 # Builds the Google Benchmark programs of bench/ (optimised, in build-bench/) and runs the one
 # named first with the rest of the arguments. Without arguments each benchmark runs five times,
 # interleaved at random with the others so that a slow spell of the machine does not fall on one

@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+
+#include "os_calls.hpp"
 
 namespace {
 
@@ -60,8 +63,10 @@ std::string failure_text(int failure, std::string_view took_nothing) {
 }
 
 // The rest of a send after a first write that did not take the whole text; `n` is what that
-// write returned, and errno still holds its error. Out of line, so that the common path of send
-// needs no stack frame of its own.
+// write returned, and errno still holds its error. Out of line, so that the common path of send,
+// inlined into the table's loop, needs no stack frame of its own: inlined, this loop costs every
+// table row about 30 instructions more (bench/row_instructions.sh: real rows 355.5 against 386.6,
+// zero rows 72.7 against 101.7).
 [[gnu::noinline]] SendResult finish_send(std::string_view text, ssize_t n) {
     SendResult result;
     for (;;) {
@@ -71,12 +76,18 @@ std::string failure_text(int failure, std::string_view took_nothing) {
         } else if (n == 0) {
             result.failure = accepted_nothing;
             return result;
-        } else if (errno == EBADF) {
-            result.written = text.size();  // a closed standard output takes text without notice
-            return result;
-        } else if (errno != EINTR && !waited_until_ready(1, POLLOUT, errno)) {
-            result.failure = errno;
-            return result;
+        } else {
+            const int error_number = errno;
+            switch (after_failure(1, POLLOUT, error_number)) {
+                case AfterFailure::try_again:
+                    break;
+                case AfterFailure::closed:  // discards the text
+                    result.written = text.size();
+                    return result;
+                case AfterFailure::failed:
+                    result.failure = error_number;
+                    return result;
+            }
         }
         n = write(1, text.data() + result.written, text.size() - result.written);
     }
@@ -104,16 +115,14 @@ int send_pending() {
     fatal("failed printing to stdout: " + failure_text(failure, took_nothing), where);
 }
 
-void check(int failure, std::string_view took_nothing, SourceLocation where) {
-    if (failure != 0) fail(failure, took_nothing, where);
-}
-
 void send_pending_or_fail(SourceLocation where) {
-    check(send_pending(), pending_took_nothing, where);
+    if (const int failure = send_pending(); failure != 0)
+        fail(failure, pending_took_nothing, where);
 }
 
 void send_or_fail(std::string_view text, SourceLocation where) {
-    check(send(text).failure, direct_took_nothing, where);
+    if (const int failure = send(text).failure; failure != 0)
+        fail(failure, direct_took_nothing, where);
 }
 
 // Adds a piece to the pending text, sending the pending text first when the piece does not fit.
@@ -129,7 +138,9 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
     w.pending += piece.size();
 }
 
-// Completed lines after pending text: in the same write as it when they fit, else after it.
+// Completed lines after pending text: in the same write as it when they fit, else after it. Out
+// of line for the same reason as finish_send: inlined, it costs every table row 20 instructions
+// (real rows 355.5 against 377.0, zero rows 72.7 against 92.7).
 [[gnu::noinline]] void write_lines_after_pending(std::string_view lines, SourceLocation where) {
     if (writer.pending + lines.size() > writer_capacity) {
         send_pending_or_fail(where);
@@ -141,7 +152,7 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 }
 
 // Completed lines go out in the same write as the text pending before them when they fit. The
-// usual case, nothing pending, is one write behind a frameless test.
+// usual case, nothing pending, is one write behind a test that needs no stack frame.
 void write_lines(std::string_view lines, SourceLocation where) {
     if (writer.pending == 0) {
         send_or_fail(lines, where);
@@ -170,12 +181,12 @@ void prepare_streams() {
 }
 
 void write_text(std::string_view text, SourceLocation where) {
-    std::size_t last_line_feed = text.rfind('\n');
+    // Completed lines never stay pending: they are sent at once, or the process ends.
+    assert(!pending_text().ends_with('\n'));
+    const std::size_t last_line_feed = text.rfind('\n');
     if (last_line_feed != std::string_view::npos) {
         write_lines(text.substr(0, last_line_feed + 1), where);
         text.remove_prefix(last_line_feed + 1);
-    } else if (pending_text().ends_with('\n')) {
-        send_pending_or_fail(where);
     }
     if (!text.empty()) buffer_or_send(text, where);
 }
@@ -203,7 +214,7 @@ void fatal(std::string_view message, SourceLocation where) {
         ssize_t n = write(2, rest.data(), rest.size());
         if (n > 0) {
             rest.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n == 0 || (errno != EINTR && !waited_until_ready(2, POLLOUT, errno))) {
+        } else if (n == 0 || after_failure(2, POLLOUT, errno) != AfterFailure::try_again) {
             break;  // nothing more can be said about a failing standard error
         }
     }
@@ -214,23 +225,10 @@ void fatal(std::string_view message, SourceLocation where) {
 void exit_at_end_of_input(SourceLocation where) {
     if (isatty(1) == 1) write_text("\n", where);
     send_pending_or_fail(where);
+    // Some files report a failed write only when they are closed (a full disk behind a network
+    // file system, say), so only the close's result makes the status 0 true. Linux releases the
+    // descriptor even when close fails, EINTR included: a second close could only fail, or close
+    // a descriptor opened since, so an interrupted close is a failure like any other.
+    if (close(1) != 0) fail(errno, pending_took_nothing, where);
     std::_Exit(0);
-}
-
-bool waited_until_ready(int fd, short events, int error_number) {
-    if (error_number != EAGAIN && error_number != EWOULDBLOCK) return false;
-    pollfd ready{fd, events, 0};
-    int outcome;
-    do {
-        outcome = poll(&ready, 1, -1);
-    } while (outcome == -1 && errno == EINTR);
-    errno = error_number;
-    return outcome > 0;
-}
-
-std::string os_error_text(int error_number) {
-    std::array<char, 256> message{};
-    // The GNU strerror_r may return a static string instead of filling the buffer.
-    const char* text = strerror_r(error_number, message.data(), message.size());
-    return std::string(text) + " (os error " + std::to_string(error_number) + ")";
 }

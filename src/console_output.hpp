@@ -9,8 +9,31 @@
 
 #include <string>
 #include <string_view>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
-#include "common.hpp"
+// Where a call was made, captured through a defaulted argument. std::source_location needs a
+// builtin that clang 14 lacks, so clang's own builtins stand in where the library has none.
+struct SourceLocation {
+    const char* file;
+    unsigned line;
+    unsigned column;
+
+#ifdef __cpp_lib_source_location
+    static constexpr SourceLocation current(
+        std::source_location where = std::source_location::current()) {
+        return {where.file_name(), where.line(), where.column()};
+    }
+#else
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            unsigned line = __builtin_LINE(),
+                                            unsigned column = __builtin_COLUMN()) {
+        return {file, line, column};
+    }
+#endif
+};
 
 // Makes sure descriptors 0, 1 and 2 are open (closed ones become "/dev/null") and ignores
 // SIGPIPE, so that a vanished reader shows up as a failed write. Aborts when it cannot.
@@ -32,16 +55,6 @@ std::string flush_output();
 [[noreturn]] void fatal(std::string_view message, SourceLocation where);
 
 // Ends the dialogue at the end of standard input: on a terminal a line feed first, so that the
-// shell's prompt starts on a fresh line; then the pending output; then exit status 0. A failure
-// to send is still fatal.
+// shell's prompt starts on a fresh line; then the pending output; then standard output is closed
+// and the exit status is 0. A failure to send or to close is still fatal.
 [[noreturn]] void exit_at_end_of_input(SourceLocation where = SourceLocation::current());
-
-// After a call on fd failed with error_number: when that says the call would block, waits with
-// poll for `events` on fd and returns true, so that the caller tries again (a hang-up or error
-// then shows in the call's own result). False for any other error, or when the poll fails: the
-// caller goes on with the original error, which errno holds again either way. The descriptor's
-// flags are left as they are, since its file description may be shared with other processes.
-bool waited_until_ready(int fd, short events, int error_number);
-
-// The C library's message for an error number, then " (os error N)".
-std::string os_error_text(int error_number);

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "common.hpp"
 #include "console_output.hpp"
 #include "number_entry.hpp"
 #include "sequence_rules.hpp"

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cassert>
 #include <cerrno>
 
 #include "console_output.hpp"
+#include "os_calls.hpp"
 
 namespace {
 
@@ -14,15 +16,13 @@ constexpr std::size_t reader_capacity = 8192;
 
 // Bytes read beyond a line feed wait here for the next answer.
 struct Reader {
-    std::array<char, reader_capacity> buffer;
+    std::array<char, reader_capacity> buffer{};
     std::size_t begin = 0;
     std::size_t end = 0;
 };
 
-Reader& reader() {
-    static Reader instance;
-    return instance;
-}
+// The one reader, constant-initialised at namespace scope like the writer.
+constinit Reader reader{};
 
 struct ErrorClass {
     int error_number;
@@ -62,17 +62,21 @@ std::string os_record(int error_number) {
 
 // Refills the reader's buffer. Returns false at the end of input.
 bool refill(SourceLocation where) {
-    Reader& r = reader();
     for (;;) {
-        ssize_t n = read(0, r.buffer.data(), r.buffer.size());
+        const ssize_t n = read(0, reader.buffer.data(), reader.buffer.size());
         if (n >= 0) {
-            r.begin = 0;
-            r.end = static_cast<std::size_t>(n);
+            reader.begin = 0;
+            reader.end = static_cast<std::size_t>(n);
             return n > 0;
         }
-        if (errno == EBADF) return false;  // a closed standard input is an empty one
-        if (errno != EINTR && !waited_until_ready(0, POLLIN, errno)) {
-            read_failure(os_record(errno), where);
+        const int error_number = errno;
+        switch (after_failure(0, POLLIN, error_number)) {
+            case AfterFailure::try_again:
+                break;
+            case AfterFailure::closed:  // an empty standard input
+                return false;
+            case AfterFailure::failed:
+                read_failure(os_record(error_number), where);
         }
     }
 }
@@ -135,26 +139,30 @@ bool is_valid_sequence(std::string_view bytes, std::size_t at, std::size_t lengt
     return length == 1 || second_byte_fits(byte(0), byte(1));
 }
 
-// Accumulates digits toward the sign, so that -2^127 is reachable. Texts of up to 31 digits stay
-// below 10^31 < 2^127 in magnitude and need no overflow test.
-constexpr std::size_t digits_that_cannot_overflow = 31;
+// The last value that one more digit may follow, and the largest digit it may be, toward each end
+// of the range: the limits of value × 10 ± digit.
+constexpr Int128 last_before_max = int128_max / 10;
+constexpr int last_digit_to_max = static_cast<int>(int128_max % 10);
+constexpr Int128 last_before_min = int128_min / 10;
+constexpr int last_digit_to_min = -static_cast<int>(int128_min % 10);
 
+// Accumulates digits toward the sign, so that -2^127 is reachable.
 std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negative) {
     for (char c : digits) {
         if (c < '0' || c > '9') return Rejection::invalid_digit;
     }
     Int128 value = 0;
-    if (digits.size() <= digits_that_cannot_overflow) {
-        for (char c : digits)
-            value = value * 10 + (negative ? -(c - '0') : c - '0');
-        return value;
-    }
     for (char c : digits) {
-        Int128 digit = c - '0';
-        bool overflow = __builtin_mul_overflow(value, Int128{10}, &value) ||
-                        (negative ? __builtin_sub_overflow(value, digit, &value)
-                                  : __builtin_add_overflow(value, digit, &value));
-        if (overflow) return negative ? Rejection::below_minimum : Rejection::above_maximum;
+        const int digit = c - '0';
+        if (negative) {
+            if (value < last_before_min || (value == last_before_min && digit > last_digit_to_min))
+                return Rejection::below_minimum;
+            value = value * 10 - digit;
+        } else {
+            if (value > last_before_max || (value == last_before_max && digit > last_digit_to_max))
+                return Rejection::above_maximum;
+            value = value * 10 + digit;
+        }
     }
     return value;
 }
@@ -162,7 +170,7 @@ std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negativ
 }  // namespace
 
 InputLine read_line(SourceLocation where) {
-    Reader& r = reader();
+    Reader& r = reader;
     InputLine line;
     for (;;) {
         if (r.begin == r.end && !refill(where)) {
@@ -194,6 +202,7 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 
 std::string_view trim_white_space(std::string_view text) {
+    assert(is_valid_utf8(text));  // the decoding below trusts every lead byte's length
     while (!text.empty()) {
         CodePoint first = decode_at(text, 0);
         if (!is_white_space(first.value)) break;

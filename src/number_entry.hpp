@@ -10,7 +10,8 @@
 #include <string_view>
 #include <variant>
 
-#include "common.hpp"
+#include "console_output.hpp"
+#include "int128.hpp"
 
 enum class Rejection { empty, invalid_digit, above_maximum, below_minimum };
 

@@ -1,8 +1,10 @@
 #include "number_text.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "number_text/decimal_digits.hpp"
 #include "number_text/fixed_exact.hpp"
@@ -36,9 +38,7 @@ char* copy_word_backwards(char* end, std::string_view text) {
 }
 
 // The exact method's text, which it writes forwards, written apart and copied to end at `end`.
-// Out of line, so that the fast path needs neither room for the text on its stack nor the guard
-// that such room brings.
-[[gnu::noinline]] char* fixed_exact_backwards(char* end, double magnitude, int places) {
+char* fixed_exact_backwards(char* end, double magnitude, int places) {
     if (places <= max_fast_places) {
         char text[fixed_exact_length(max_fast_places)];
         return copy_word_backwards(end, {text, fixed_exact(magnitude, places, text)});
@@ -66,28 +66,9 @@ std::string shortest_text(double x) {
     return std::string(buffer, out);
 }
 
-char* write_fixed_text(char* out, double x, int places) {
-    // Written backwards at the far end of the caller's room, then moved to its start.
-    char* const room_end = out + max_fixed_text(places);
-    char* const begin = write_fixed_text_backwards(room_end, x, places);
-    const auto length = static_cast<std::size_t>(room_end - begin);
-    std::memmove(out, begin, length);
-    return out + length;
-}
-
-std::string fixed_text(double x, int places) {
-    if (places <= max_fast_places) {  // always so in the dialogue, which asks for two places
-        char buffer[max_fixed_text(max_fast_places)];
-        return std::string(buffer, write_fixed_text(buffer, x, places));
-    }
-    std::string text(max_fixed_text(places), '\0');
-    text.resize(static_cast<std::size_t>(write_fixed_text(text.data(), x, places) - text.data()));
-    return text;
-}
-
 char* write_fixed_text_backwards(char* end, double x, int places) {
+    assert(places >= 0);
     if (std::isnan(x)) return copy_word_backwards(end, not_a_number);
-    if (places < 0) places = 0;
     const double magnitude = std::fabs(x);
     if (std::isinf(magnitude)) {
         end = copy_word_backwards(end, infinity);
@@ -106,16 +87,4 @@ char* write_integer_text(char* out, Int128 n) {
     const UInt128 magnitude =
         n < 0 ? UInt128{0} - static_cast<UInt128>(n) : static_cast<UInt128>(n);
     return write_digits(out, magnitude);
-}
-
-std::string integer_text(Int128 n) {
-    char buffer[max_integer_text];
-    return std::string(buffer, write_integer_text(buffer, n));
-}
-
-std::string pad_field(std::string_view text, std::size_t width, Alignment alignment) {
-    std::string field(text.size() < width ? width : text.size(), ' ');
-    const std::size_t start = alignment == Alignment::right ? field.size() - text.size() : 0;
-    text.copy(field.data() + start, text.size());
-    return field;
 }

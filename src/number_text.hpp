@@ -1,6 +1,6 @@
-// The text forms in which numbers reach the user: the shortest and the fixed form of a double,
-// the decimal form of a signed 128-bit integer, and the padding of a field. All are exact
-// functions of the binary value; none ever uses an exponent.
+// The text forms in which numbers reach the user: the shortest and the fixed form of a double and
+// the decimal form of a signed 128-bit integer. All are exact functions of the binary value; none
+// ever uses an exponent.
 //
 // Both double forms write "NaN" for every NaN, "-" before every other value whose sign bit is
 // set (negative zero and small negatives that round to zero included), and "inf" for an
@@ -11,30 +11,22 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "common.hpp"
-
-enum class Alignment { right, left };
+#include "int128.hpp"
 
 std::string shortest_text(double x);
-// `places` decimals; a negative count counts as none. The dialogue always asks for two.
-std::string fixed_text(double x, int places);
-std::string integer_text(Int128 n);
-// The text with spaces added before (right) or after (left) it up to `width`; never cut.
-std::string pad_field(std::string_view text, std::size_t width, Alignment alignment);
 
-// The same texts written into a caller's buffer, to_chars style, for callers that lay out many
-// numbers without building strings: each writes at `out` and returns the end of the text.
+// The integer text written into a caller's buffer, to_chars style, at `out`; returns its end.
 inline constexpr std::size_t max_integer_text = 40;  // a sign and 39 digits
-constexpr std::size_t max_fixed_text(int places) {   // a sign, 309 digits, the point, the places
-    return 311 + static_cast<std::size_t>(places < 0 ? 0 : places);
-}
-char* write_fixed_text(char* out, double x, int places);
 char* write_integer_text(char* out, Int128 n);
-// The fixed text written backwards, so that it ends just before `end`, for callers that place a
-// text by its end (a right-aligned field); returns where it begins. Needs max_fixed_text(places)
-// characters of room before `end`, and may change the fixed_text_scratch characters before the
-// text it writes (digits are stored many at a time, leading zeros and all).
+
+// The fixed text with `places` decimals (0 or more; the table asks for two), written backwards
+// so that it ends just before `end`, for callers that place a text by its end (a right-aligned
+// field); returns where it begins. Needs max_fixed_text(places) characters of room before `end`,
+// and may change the fixed_text_scratch characters before the text it writes (digits are stored
+// many at a time, leading zeros and all).
+constexpr std::size_t max_fixed_text(int places) {  // a sign, 309 digits, the point, the places
+    return 311 + static_cast<std::size_t>(places);
+}
 inline constexpr std::size_t fixed_text_scratch = 16;
 char* write_fixed_text_backwards(char* end, double x, int places);

@@ -34,6 +34,5 @@ void report_variance(CycleInput input) {
     if (rule == Rule::additive) write_text("First condition\n");
     write_text("The variance is " + shortest_text(round_places(fraction * 100.0, 2)) + "%\n");
     write_text("Continuing the sequence, we get...\n");
-    write_text(table_rule);
     continue_sequence(rule, input.first, input.second, input.quantity, fraction);
 }

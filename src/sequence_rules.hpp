@@ -6,7 +6,36 @@
 // follows detects overflow itself.
 #pragma once
 
-#include "common.hpp"
+#include <cmath>
+
+#include "int128.hpp"
+
+// The four answers of one cycle, in prompt order.
+struct CycleInput {
+    Int128 first = 0;
+    Int128 second = 0;
+    Int128 third = 0;
+    Int128 quantity = 0;
+};
+
+enum class Rule {
+    additive,     // next = earlier + later
+    subtractive,  // next = earlier - later
+};
+
+// x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
+// double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
+// Inline, so that the scale of a constant count of places is folded away: a table calls it twice
+// a row, and a real row costs 355.5 instructions so against 356.5 out of line, even with
+// link-time optimisation (bench/row_instructions.sh).
+inline double round_places(double x, int places) {
+    double scale = 1.0;
+    for (int i = 0; i < places; ++i)
+        scale *= 10.0;  // exactly 100.0 for two places
+    // std::round rounds halves away from zero and keeps the sign of a zero result, so a negative
+    // x that rounds to zero comes back as -0.0; NaN and infinities pass through unchanged.
+    return std::round(x * scale) / scale;
+}
 
 Rule classify(Int128 first, Int128 second, Int128 third);
 
@@ -14,5 +43,5 @@ Rule classify(Int128 first, Int128 second, Int128 third);
 // Subtractive: |third / (first - second)| - 1, from -1 to +infinity. Never NaN: NaN becomes 0.
 double deviation(Rule rule, Int128 first, Int128 second, Int128 third);
 
-// Writes the variance report and the table's header rule, then the table itself.
+// Writes the variance report, then hands over to the table.
 void report_variance(CycleInput input);

@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "common.hpp"
 #include "continuation.hpp"
 #include "number_text.hpp"
+#include "number_text_reference.hpp"
+#include "sequence_rules.hpp"
 
 namespace {
 
@@ -40,30 +41,28 @@ std::string printf_row(Int128 counter, double lower, double upper) {
 }
 
 TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {
-    TableRows rows;
-    start_rows(rows, 8);
+    TableRows rows(8);
     const double wide = 0x1p127;
-    EXPECT_EQ(next_row(rows, wide, -wide), printf_row(8, wide, -wide));
+    EXPECT_EQ(rows.next_row(wide, -wide), printf_row(8, wide, -wide));
     for (Int128 counter = 9; counter <= 12; ++counter)
-        EXPECT_EQ(repeat_row(rows), printf_row(counter, wide, -wide));
-    EXPECT_EQ(next_row(rows, 0.0, 0.0), printf_row(13, 0.0, 0.0));
+        EXPECT_EQ(rows.repeat_row(), printf_row(counter, wide, -wide));
+    EXPECT_EQ(rows.next_row(0.0, 0.0), printf_row(13, 0.0, 0.0));
     for (Int128 counter = 14; counter <= 101; ++counter)
-        EXPECT_EQ(repeat_row(rows), printf_row(counter, 0.0, 0.0));
-    EXPECT_EQ(next_row(rows, -0.0, 0.0), printf_row(102, -0.0, 0.0));
-    EXPECT_EQ(repeat_row(rows), printf_row(103, -0.0, 0.0));
+        EXPECT_EQ(rows.repeat_row(), printf_row(counter, 0.0, 0.0));
+    EXPECT_EQ(rows.next_row(-0.0, 0.0), printf_row(102, -0.0, 0.0));
+    EXPECT_EQ(rows.repeat_row(), printf_row(103, -0.0, 0.0));
 }
 
 TEST(TableRows, LayOutTheSampleRows) {
-    TableRows rows;
-    start_rows(rows, 1);
-    EXPECT_EQ(next_row(rows, 3, 3),
+    TableRows rows(1);
+    EXPECT_EQ(rows.next_row(3, 3),
               " 1:" + std::string(33, ' ') + "3.00 - 3.00" + std::string(32, ' ') + "\n");
-    EXPECT_EQ(next_row(rows, 11.38, 14.63), printf_row(2, 11.38, 14.63));
-    EXPECT_EQ(next_row(rows, -0.0, 0x1p128), printf_row(3, -0.0, 0x1p128));
-    EXPECT_EQ(next_row(rows, nan, -inf), printf_row(4, nan, -inf));
+    EXPECT_EQ(rows.next_row(11.38, 14.63), printf_row(2, 11.38, 14.63));
+    EXPECT_EQ(rows.next_row(-0.0, 0x1p128), printf_row(3, -0.0, 0x1p128));
+    EXPECT_EQ(rows.next_row(nan, -inf), printf_row(4, nan, -inf));
     const double largest = std::numeric_limits<double>::max();
-    start_rows(rows, int128_max);  // the widest row of all
-    EXPECT_EQ(next_row(rows, -largest, -largest), printf_row(int128_max, -largest, -largest));
+    TableRows widest(int128_max);  // the widest row of all
+    EXPECT_EQ(widest.next_row(-largest, -largest), printf_row(int128_max, -largest, -largest));
 }
 
 // A random end of a range: mostly a term of any width, both signs, widened by a deviation of
@@ -83,8 +82,10 @@ EndPair random_ends(std::mt19937_64& random) {
                         : random() % 2     ? static_cast<Int128>(magnitude >> 1)
                                            : -static_cast<Int128>(magnitude >> 1);
     const double value = to_double(term);
+#if TARVELLE_NATIVE_INT128
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
               std::bit_cast<std::uint64_t>(static_cast<double>(term)));
+#endif
     const double deviations[] = {0,
                                  0.125,
                                  -1,
@@ -106,11 +107,10 @@ TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
     std::vector<Int128> starts = {1, int128_max - 40};
     for (Int128 power = 10; power <= int128_max / 10; power *= 10)
         starts.push_back(power - 3);
-    TableRows rows;
     int mismatches = 0;
     for (Int128 start : starts) {
         const int count = start == 1 ? 150'000 : start == int128_max - 40 ? 41 : 2'000;
-        start_rows(rows, start);
+        TableRows rows(start);
         EndPair ends{};
         for (int i = 0; i < count; ++i) {
             // A row often repeats the ends of the row before it, laid out anew or kept.
@@ -118,8 +118,8 @@ TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
             if (!repeat) ends = random_ends(random);
             const std::string expected = printf_row(start + i, ends.lower, ends.upper);
             const std::string row(repeat && random() % 2 == 0
-                                      ? repeat_row(rows)
-                                      : next_row(rows, ends.lower, ends.upper));
+                                      ? rows.repeat_row()
+                                      : rows.next_row(ends.lower, ends.upper));
             if (row != expected && ++mismatches <= 5)
                 ADD_FAILURE() << std::hexfloat << ends.lower << " " << ends.upper << "\n"
                               << row << expected;

@@ -27,7 +27,8 @@ TEST(DecimalDigits, EveryEightDigitValueIsExact) {
     for (std::uint64_t n = 0; n < 100'000'000; ++n) {
         const std::string_view text(counter.data() + first, counter.end());
         std::array<char, 8> written;
-        write_digits_padded(written.data(), n, 8);
+        std::uint64_t rest = n;
+        write_low_digits_backwards(written.end(), rest, 8);
         if (std::string_view(written.data(), 8) != padded)
             FAIL() << n << " padded as " << std::string_view(written.data(), 8);
         const char* begin = write_digits_backwards(end, n);

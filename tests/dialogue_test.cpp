@@ -177,8 +177,11 @@ std::string row(const char* counter, const char* value) {
 }
 
 // Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
-// all output before it, must arrive while the program waits for its answer.
-TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
+// all output before it, must arrive while the program waits for its answer, also when the
+// program's ends of the pipes are non-blocking and it must wait for the answer itself.
+class PromptByPrompt : public testing::TestWithParam<bool> {};
+
+TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
     const std::string rule_line(
         "--|--------------------------------------|--------------------------------------\n");
     struct Step {
@@ -197,13 +200,14 @@ TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
     constexpr milliseconds limit(10000);
     std::string expected = run_program("").out;  // the banner and the first prompt
     Conversation c;
-    start_conversation(c);
+    RunSetup setup;
+    setup.nonblocking = GetParam();
+    start_conversation(c, setup);
     bool on_time = await_output(c, expected, limit);
     EXPECT_TRUE(on_time) << "before the first answer: " << c.out;
     for (std::size_t i = 0; on_time && i < steps.size(); ++i) {
-        send_input(c, steps[i].answer);
         expected += steps[i].output;
-        on_time = await_output(c, expected, limit);
+        on_time = send_input(c, steps[i].answer) && await_output(c, expected, limit);
         EXPECT_TRUE(on_time) << "after answer " << i + 1 << ": " << after_banner(c.out);
     }
     RunResult run = end_conversation(c);
@@ -211,6 +215,11 @@ TEST(Conversation, EachPromptArrivesBeforeItsAnswerIsSent) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PromptByPrompt, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "NonBlocking" : "Blocking";
+                         });
 
 // A peer slower than the program: with non-blocking pipes the program must wait for it, not fail.
 struct SlowPeer {
@@ -246,6 +255,31 @@ INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
                          testing::Values(SlowPeer{"LateSlowReader", {}, late_slow_reader},
                                          SlowPeer{"LateAnswersInPieces", late_answers, {}},
                                          SlowPeer{"Both", late_answers, late_slow_reader}),
+                         [](const testing::TestParamInfo<SlowPeer>& info) {
+                             return info.param.name;
+                         });
+
+// A peer that keeps the program waiting sees it sleep, not spin. The whole run takes about 10 ms
+// of processor time; a wait that polled without sleeping would take most of the time it waits.
+constexpr milliseconds long_wait(1500);
+
+class WaitForASlowPeer : public testing::TestWithParam<SlowPeer> {};
+
+TEST_P(WaitForASlowPeer, TakesAlmostNoProcessorTime) {
+    RunSetup setup;
+    setup.nonblocking = true;
+    setup.feeding = GetParam().feeding;
+    setup.draining = GetParam().draining;
+    RunResult plain = run_program(slow_session);
+    RunResult run = run_program(slow_session, setup);
+    EXPECT_TRUE(run.out == plain.out);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_LT(run.processor_time, long_wait / 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paced, WaitForASlowPeer,
+                         testing::Values(SlowPeer{"ForAnswers", {long_wait}, {}},
+                                         SlowPeer{"ForAReader", {}, {long_wait}}),
                          [](const testing::TestParamInfo<SlowPeer>& info) {
                              return info.param.name;
                          });

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "number_text.hpp"
+
 namespace {
 
 // A non-negative integer in base 2^32, least significant limb first, no leading zero limbs.
@@ -195,4 +197,17 @@ std::string library_shortest(double x) {
     char text[64];
     *std::to_chars(text, text + sizeof text - 1, x, std::chars_format::scientific).ptr = '\0';
     return positional(read_scientific(text));
+}
+
+std::string integer_text(Int128 n) {
+    char buffer[max_integer_text];
+    return std::string(buffer, write_integer_text(buffer, n));
+}
+
+double reference_double(Int128 x) {
+#if TARVELLE_NATIVE_INT128
+    return static_cast<double>(x);
+#else
+    return std::strtod(integer_text(x).c_str(), nullptr);
+#endif
 }

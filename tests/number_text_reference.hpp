@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "int128.hpp"
+
 struct ShortestReference {
     std::string text;  // the magnitude's shortest form, without a sign
     bool tie = false;  // two candidates were exactly equally near
@@ -18,3 +20,10 @@ ShortestReference reference_shortest(double x);
 // The standard library's shortest digits (to_chars in scientific notation, which breaks ties to
 // even) laid out without an exponent; x must be finite and above zero.
 std::string library_shortest(double x);
+
+// The program's integer text as a string, for messages and for the tests of that text.
+std::string integer_text(Int128 n);
+
+// The double nearest x by another road than the program's: the compiler's own conversion where it
+// has a 128-bit type, elsewhere the C library's correctly rounded reading of the decimal text.
+double reference_double(Int128 x);

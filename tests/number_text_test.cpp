@@ -3,6 +3,7 @@
 // constructed exact ties against a big-integer reference, where the libraries decide otherwise.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,13 @@ std::string with_zeros(std::string text, std::size_t count, std::string_view tai
     text.append(count, '0');
     text.append(tail);
     return text;
+}
+
+// The fixed text as the table writes it: backwards, to end at its field's end.
+std::string fixed_text(double x, int places) {
+    std::string buffer(max_fixed_text(places), '\0');
+    char* const end = buffer.data() + buffer.size();
+    return std::string(write_fixed_text_backwards(end, x, places), end);
 }
 
 struct Case {
@@ -82,7 +90,6 @@ TEST(FixedPlaces, OtherCountsOfPlaces) {
     EXPECT_EQ(fixed_text(1.5, 19), "1.5000000000000000000");
     EXPECT_EQ(fixed_text(0.1, 25), "0.1000000000000000055511151");
     EXPECT_EQ(fixed_text(0x1.fffffffffffffp-65, 19), "0.0000000000000000001");
-    EXPECT_EQ(fixed_text(2.5, -1), "2");
 }
 
 std::string printf_fixed(double x, int places) {
@@ -92,16 +99,9 @@ std::string printf_fixed(double x, int places) {
     return text;
 }
 
-// The text written backwards, as a right-aligned field is.
-std::string fixed_backwards(double x, int places) {
-    std::string buffer(max_fixed_text(places), '\0');
-    char* const end = buffer.data() + buffer.size();
-    return std::string(write_fixed_text_backwards(end, x, places), end);
-}
-
 // Every count of places up to beyond the fast path's 19, on values from far below one unit of
 // the last place to far above the 128-bit range, and around each count's switch to the exact
-// method at 2^128 / 10^places; written forwards and backwards.
+// method at 2^128 / 10^places; of either sign.
 TEST(FixedPlaces, EqualsPrintfForEveryCount) {
     std::mt19937_64 random(20261219);
     for (int places = 0; places <= 24; ++places) {
@@ -110,16 +110,14 @@ TEST(FixedPlaces, EqualsPrintfForEveryCount) {
                                         static_cast<int>(random() % 300) - 200);
             const std::string text = fixed_text(x, places);
             ASSERT_EQ(text, printf_fixed(x, places)) << std::hexfloat << x;
-            ASSERT_EQ(fixed_backwards(-x, places), "-" + text) << std::hexfloat << x;
+            ASSERT_EQ(fixed_text(-x, places), "-" + text) << std::hexfloat << x;
         }
         const double switch_point = 0x1p128 / std::pow(10.0, places);
         double x = switch_point;
         for (int i = 0; i < 50; ++i)
             x = std::nextafter(x, 0.0);
         for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf)) {
-            const std::string text = fixed_text(-x, places);
-            ASSERT_EQ(text, printf_fixed(-x, places)) << std::hexfloat << x;
-            ASSERT_EQ(fixed_backwards(-x, places), text) << std::hexfloat << x;
+            ASSERT_EQ(fixed_text(-x, places), printf_fixed(-x, places)) << std::hexfloat << x;
         }
     }
 }
@@ -168,14 +166,17 @@ TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
         expect_exact(n);
 }
 
-TEST(PadField, AddsSpacesOnTheAlignedSideAndNeverCuts) {
-    EXPECT_EQ(pad_field("3.00", 36, Alignment::right), std::string(32, ' ') + "3.00");
-    EXPECT_EQ(pad_field("3.00", 36, Alignment::left), "3.00" + std::string(32, ' '));
-    EXPECT_EQ(pad_field("1", 2, Alignment::right), " 1");
-    EXPECT_EQ(pad_field("100", 2, Alignment::right), "100");
-    const std::string wide(41, '7');
-    EXPECT_EQ(pad_field(wide, 36, Alignment::right), wide);
-    EXPECT_EQ(pad_field(wide, 36, Alignment::left), wide);
+// The stated preconditions are asserted in the builds that keep assertions: the debug build and
+// the sanitizer builds.
+TEST(NumberTextContracts, AreCheckedWhereAssertionsAreOn) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    std::array<char, max_fixed_text(0)> text;
+    EXPECT_DEATH(write_fixed_text_backwards(text.end(), 1.0, -1), "places >= 0");
+    std::uint64_t n = 1;
+    EXPECT_DEATH(write_low_digits_backwards(text.end(), n, 20), "count <= 19");
+#endif
 }
 
 // Three kinds of value, a third each: uniform random bit patterns, table-like terms (integers

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -72,12 +74,15 @@ void add_nonblocking(int fd) {
     if (fd >= 0) require(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0, "fcntl");
 }
 
-// Writes full stops into a non-blocking pipe until it takes no more.
-void fill(int fd) {
+// Writes full stops into a non-blocking pipe until it takes no more; returns how many.
+std::size_t fill(int fd) {
     const std::string dots(4096, '.');
-    while (write(fd, dots.data(), dots.size()) > 0) {
-    }
+    std::size_t filled = 0;
+    ssize_t n;
+    while ((n = write(fd, dots.data(), dots.size())) > 0)
+        filled += static_cast<std::size_t>(n);
     require(errno == EAGAIN, "fill");
+    return filled;
 }
 
 ChildStreams open_streams(const RunSetup& setup) {
@@ -269,9 +274,13 @@ RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSe
     bool finished = exchange(input, s, setup, result);
     if (!finished) kill(pid, SIGKILL);
     int status = 0;
-    require(waitpid(pid, &status, 0) == pid, "waitpid");
+    rusage usage{};
+    require(wait4(pid, &status, 0, &usage) == pid, "wait4");
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+        result.processor_time +=
+            std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
     if (!finished) throw std::runtime_error("the program did not finish in time");
     return result;
 }
@@ -293,9 +302,12 @@ Conversation::~Conversation() {
         close_if_open(*fd);
 }
 
-void start_conversation(Conversation& c) {
-    ChildStreams s = open_streams({});
-    c.pid = launch(s, {});
+void start_conversation(Conversation& c, const RunSetup& setup) {
+    RunSetup pipes;
+    pipes.nonblocking = setup.nonblocking;
+    pipes.launcher = setup.launcher;
+    ChildStreams s = open_streams(pipes);
+    c.pid = launch(s, pipes);
     c.feed = s.feed;
     c.drain = s.drain;
     c.err = s.err_drain;
@@ -313,16 +325,44 @@ bool await_output(Conversation& c, std::string_view expected, milliseconds limit
     return true;
 }
 
-void send_input(Conversation& c, std::string_view text) {
+bool send_input(Conversation& c, std::string_view text) {
     while (!text.empty()) {
         ssize_t n = write(c.feed, text.data(), text.size());
+        if (n < 0 && errno == EPIPE) return false;
         require(n > 0 || errno == EINTR, "write");
         if (n > 0) text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
+
+bool await_input_taken(Conversation& c, milliseconds limit) {
+    Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+        int unread = 0;
+        require(ioctl(c.feed, FIONREAD, &unread) == 0, "FIONREAD");
+        if (unread == 0) return true;
+        if (Clock::now() >= deadline) return false;
+        // Nothing tells the writer of a pipe that it was read, so it looks again a little later.
+        poll(nullptr, 0, 1);
+    }
+}
+
+std::string fill_output(Conversation& c) {
+    // Opening the read end's name for writing gives another write end of the same pipe.
+    std::string name = "/proc/self/fd/" + std::to_string(c.drain);
+    int writer = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    require(writer >= 0, "open a write end of the output");
+    std::size_t filled = fill(writer);
+    close(writer);
+    return std::string(filled, '.');
 }
 
 RunResult end_conversation(Conversation& c) {
     close_if_open(c.feed);
+    return await_end(c);
+}
+
+RunResult await_end(Conversation& c) {
     ChildStreams s;
     s.drain = std::exchange(c.drain, -1);
     s.err_drain = std::exchange(c.err, -1);

@@ -50,6 +50,8 @@ struct RunResult {
     std::string err;
     int exit_status = -1;  // the exit code, or -1 when a signal ended the child
     int signal = 0;
+    // User and system time of the child and of the children it waited for, such as a tracer's.
+    std::chrono::microseconds processor_time{0};
 };
 
 RunResult run_program(std::string_view input, RunSetup setup = {});
@@ -70,17 +72,31 @@ struct Conversation {
     ~Conversation();
 };
 
-// Starts the program with a pipe on each standard descriptor.
-void start_conversation(Conversation& c);
+// Starts the program with a pipe on each standard descriptor; of the setup only `nonblocking`
+// and `launcher` apply.
+void start_conversation(Conversation& c, const RunSetup& setup = {});
 
 // Reads standard output until everything read so far is exactly `expected`. False as soon as it
 // stops being the beginning of `expected`, when the output ends, or when the limit passes.
 bool await_output(Conversation& c, std::string_view expected, std::chrono::milliseconds limit);
 
-void send_input(Conversation& c, std::string_view text);
+// False when the program no longer reads its input.
+bool send_input(Conversation& c, std::string_view text);
+
+// Waits until the program has read everything sent so far: what it does next comes after that
+// read. False when the limit passes first.
+bool await_input_taken(Conversation& c, std::chrono::milliseconds limit);
+
+// Fills the pipe of the program's standard output from the test's side, through a write end of
+// its own, until the pipe takes no more, as if a peer had stopped reading. Returns what it put in,
+// which then arrives among the program's output.
+std::string fill_output(Conversation& c);
 
 // Closes standard input, collects the rest of both outputs and waits for the program's end.
 RunResult end_conversation(Conversation& c);
+
+// The same with standard input left open, for a program that ends by itself.
+RunResult await_end(Conversation& c);
 
 // The output after the banner's closing empty line; the whole output when there is no banner.
 std::string after_banner(const std::string& out);

@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "common.hpp"
+#include "number_text_reference.hpp"
 #include "run_program.hpp"
+#include "sequence_rules.hpp"
 
 namespace {
 
@@ -109,7 +111,7 @@ std::string reference_rows(Int128 earlier, Int128 later, bool additive, int coun
     std::string rows;
     for (int k = 1; k <= count; ++k) {
         Int128 next = additive ? earlier + later : earlier - later;
-        double shown = std::round(static_cast<double>(next) * 100.0) / 100.0;
+        double shown = std::round(reference_double(next) * 100.0) / 100.0;
         std::vector<char> text(64);
         std::snprintf(text.data(), text.size(), "%.2f", shown);
         rows += row(std::to_string(k), text.data(), text.data());
@@ -149,6 +151,32 @@ TEST(Cycles, NothingCarriesOverAndTheNextPromptFollowsAtOnce) {
     EXPECT_EQ(after_banner(run.out),
               prompts + first_condition + header("12.5") + row("1", "11.38", "14.63") + rule_line +
                   prompts + header("0") + row("1", "-4.00", "-4.00") + rule_line + next_cycle);
+}
+
+// Every product and quotient is rounded to a double where it is made, as on x86-64, whatever unit
+// computes it: (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60 keeps its last term only in a wider format.
+TEST(DoubleArithmetic, RoundsEveryResultToADouble) {
+    volatile double factor = 1.0 + 0x1p-30;
+    const double product = factor * factor;
+    EXPECT_EQ(product - 1.0, 0x1p-29);
+}
+
+TEST(RoundPlaces, RoundsHalvesAwayFromZero) {
+    EXPECT_EQ(round_places(11.375, 2), 11.38);
+    EXPECT_EQ(round_places(-11.375, 2), -11.38);
+    EXPECT_EQ(round_places(12.5, 0), 13.0);
+    EXPECT_EQ(round_places(-28.571428571428573, 2), -28.57);
+    EXPECT_EQ(round_places(1.0 / 3.0, 2), 0.33);
+}
+
+TEST(RoundPlaces, KeepsTheSignOfZeroAndPassesSpecialValues) {
+    double tiny_negative = round_places(-0.001, 2);
+    EXPECT_EQ(tiny_negative, 0.0);
+    EXPECT_TRUE(std::signbit(tiny_negative));
+    EXPECT_FALSE(std::signbit(round_places(0.001, 2)));
+    EXPECT_TRUE(std::isnan(round_places(std::numeric_limits<double>::quiet_NaN(), 2)));
+    EXPECT_EQ(round_places(-std::numeric_limits<double>::infinity(), 2),
+              -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -17,7 +18,8 @@ constexpr std::uint64_t ten_to_19 = powers_of_ten[19];
 // it is a normalised divisor, and v = floor((2^128 - 1) / 10^19) - 2^64 fits in a word. For
 // high < 10^19 the quotient fits in a word; the estimate from v * high is at most one too large
 // or too small, which the two corrections settle. The arithmetic is modulo 2^64 and 2^128 as the
-// algorithm has it.
+// algorithm has it. The compiler's 128-bit division, a call, costs real rows 377.4 instructions
+// instead of 354.8 and unequal rows 591.8 instead of 546.4.
 constexpr std::uint64_t inverse_of_ten_to_19 =
     static_cast<std::uint64_t>(~UInt128{0} / ten_to_19 - (UInt128{1} << 64));
 
@@ -27,6 +29,7 @@ struct WordDivision {
 };
 
 WordDivision divide_words_by_ten_to_19(std::uint64_t high, std::uint64_t low) {
+    assert(high < ten_to_19);
     const UInt128 estimate = UInt128{inverse_of_ten_to_19} * high + (UInt128{high} << 64 | low);
     std::uint64_t quotient = static_cast<std::uint64_t>(estimate >> 64) + 1;
     std::uint64_t remainder = low - quotient * ten_to_19;
@@ -48,6 +51,7 @@ constexpr std::uint64_t eight_digit_unit = 100'000'000;
 // 10 a multiplication and a shift that is exact over the lane's range and never carries into
 // the next lane; the lanes are ordered so that the word's bytes are the characters in memory.
 void store_eight_digits(char* out, std::uint32_t n) {
+    assert(n < eight_digit_unit);
     const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
     const std::uint64_t upper_quarters = (halves * 10486 >> 20) & 0x0000007F'0000007F;
     const std::uint64_t quarters = upper_quarters | (halves - 100 * upper_quarters) << 16;
@@ -67,8 +71,11 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // Each split is a multiplication and a shift exact over its range (x / 10^4 is
 // x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
 // x * 103 >> 10 below 179), and the lanes come out in the order of the characters. Returns how
-// many of the sixteen are leading zeros, at most fifteen: the last digit always counts.
+// many of the sixteen are leading zeros, at most fifteen: the last digit always counts. The
+// two halves of store_eight_digits in turn cost real rows 408.3 instructions instead of 354.8,
+// unequal rows 653.8 instead of 546.4.
 int store_sixteen_digits(char* out, std::uint64_t n) {
+    assert(n < sixteen_digit_unit);
     const std::uint64_t high = n / eight_digit_unit;
     const std::uint64_t low = n - high * eight_digit_unit;
 #if defined(__SSE2__) && !defined(TARVELLE_SCALAR_DIGITS)
@@ -90,7 +97,8 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
     // Bit i of the mask is set when the digit at out[i] is a zero, so the leading zeros are the
-    // run of ones at its low end. Read from the digits at hand, they cost less than from n.
+    // run of ones at its low end. Read from the digits at hand, they cost less than from n with
+    // digit_count: real rows 354.8 instructions instead of 371.3, unequal 546.4 instead of 579.7.
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, __m128i{})));
     return std::countr_one(zeros & 0x7fffU);
 #else
@@ -102,6 +110,7 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
 
 // The nineteen digits of n < 10^19, leading zeros included.
 char* write_nineteen_digits_backwards(char* end, std::uint64_t n) {
+    assert(n < ten_to_19);
     const std::uint64_t top = n / sixteen_digit_unit;  // below 1000
     store_sixteen_digits(end - 16, n - top * sixteen_digit_unit);
     end = write_two_digits_backwards(end - 16, top % 100);
@@ -119,6 +128,13 @@ char* write_digits_forwards(char* out, Unsigned n) {
     const auto length = static_cast<std::size_t>(room_end - begin);
     std::memcpy(out, begin, length);
     return out + length;
+}
+
+// Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
+char* write_digits_padded(char* out, std::uint64_t n, int count) {
+    assert(count >= 1 && count <= 19 && n < power_of_ten(count));
+    write_low_digits_backwards(out + count, n, count);
+    return out + count;
 }
 
 char* write_zeros(char* out, int count) {
@@ -148,7 +164,11 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 }
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
-    std::uint64_t rest = n;  // a local, which the character stores cannot change
+    assert(count >= 0 && count <= 19);
+    // A local, which the character stores cannot change, so that it stays in a register: the
+    // variance's digits after its point, once a table, cost real rows 0.1 instructions more
+    // through the reference (354.9 instead of 354.8).
+    std::uint64_t rest = n;
     for (; count >= 8; count -= 8) {
         const std::uint64_t high = rest / eight_digit_unit;
         end -= 8;
@@ -180,7 +200,8 @@ TenToNineteenths divide_by_ten_to_19(UInt128 n) {
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     // Written out rather than as a loop, which would keep its constants in registers saved at
-    // every call for the sake of the rare third piece.
+    // every call for the sake of the rare third piece: as a loop, real rows cost 360.8
+    // instructions instead of 354.8, unequal rows 558.7 instead of 546.4.
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
     const TenToNineteenths lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);
@@ -199,38 +220,12 @@ char* write_digits(char* out, UInt128 n) {
     return write_digits_forwards<UInt128, 39>(out, n);
 }
 
-char* write_digits_padded(char* out, std::uint64_t n, int count) {
-    write_low_digits_backwards(out + count, n, count);
-    return out + count;
-}
-
-char* write_positional(char* out, std::string_view digits, int exponent) {
-    const auto count = static_cast<int>(digits.size());
-    if (exponent >= 0) {
-        std::memcpy(out, digits.data(), digits.size());
-        return write_zeros(out + count, exponent);
-    }
-    const int fraction = -exponent;
-    if (count > fraction) {
-        const auto whole = static_cast<std::size_t>(count - fraction);
-        std::memcpy(out, digits.data(), whole);
-        out[whole] = '.';
-        std::memcpy(out + whole + 1, digits.data() + whole, static_cast<std::size_t>(fraction));
-        return out + count + 1;
-    }
-    *out++ = '0';
-    *out++ = '.';
-    out = write_zeros(out, fraction - count);
-    std::memcpy(out, digits.data(), digits.size());
-    return out + count;
-}
-
 char* write_positional(char* out, std::uint64_t digits, int exponent) {
+    assert(digits != 0 && (exponent >= 0 || digits % 10 != 0));
     if (exponent >= 0) return write_zeros(write_digits(out, digits), exponent);
     const int count = digit_count(digits);
     const int fraction = -exponent;
     if (count > fraction) {
-        // Straight from the number, without a detour through characters: the fast path's case.
         const std::uint64_t unit = power_of_ten(fraction);
         char* point = write_digits(out, digits / unit);
         *point = '.';

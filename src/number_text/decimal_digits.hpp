@@ -5,19 +5,17 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
-#include "common.hpp"
+#include "int128.hpp"
 
 // The digits of n without leading zeros, "0" for zero: at most 20 characters.
 char* write_digits(char* out, std::uint64_t n);
 // The digits of n without leading zeros, "0" for zero: at most 39 characters.
 char* write_digits(char* out, UInt128 n);
-// Exactly `count` digits (1 to 19) of n < 10^count, with leading zeros.
-char* write_digits_padded(char* out, std::uint64_t n, int count);
 
 // The same backwards, for callers that place a text by where it ends. They may also change the
 // scratch, the digits_scratch characters before the text, which the caller's room must hold:
@@ -29,10 +27,8 @@ char* write_digits_backwards(char* end, UInt128 n);
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
 
 // digits × 10^exponent in positional notation, never with an exponent: "0.0025", "12.5", "3400".
-// The digits, as a number or as decimal characters, must not begin with a zero, nor end in one
-// unless the exponent is 0 or more.
+// The digits are above zero and end in a zero only if the exponent is 0 or more.
 char* write_positional(char* out, std::uint64_t digits, int exponent);
-char* write_positional(char* out, std::string_view digits, int exponent);
 
 // n / 10^19 and n % 10^19, without a division instruction.
 struct TenToNineteenths {
@@ -56,10 +52,12 @@ inline constexpr std::array<std::uint64_t, 20> powers_of_ten = [] {
 }();
 
 inline std::uint64_t power_of_ten(int exponent) {
+    assert(exponent >= 0 && exponent < static_cast<int>(powers_of_ten.size()));
     return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
-// "00" "01" ... "99": two digits per division halves the divisions.
+// "00" "01" ... "99": two digits per division halves the divisions. A digit at a time, real rows
+// cost 367.1 instructions instead of 354.8, unequal rows 571.4 instead of 546.4.
 inline constexpr std::array<char, 200> two_digit_table = [] {
     std::array<char, 200> table{};
     for (std::size_t i = 0; i < 100; ++i) {
@@ -71,6 +69,7 @@ inline constexpr std::array<char, 200> two_digit_table = [] {
 
 // Both digits of n < 100, backwards.
 inline char* write_two_digits_backwards(char* end, std::uint64_t n) {
+    assert(n < 100);
     end -= 2;
     std::memcpy(end, &two_digit_table[2 * n], 2);
     return end;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 
 struct DoubleParts {
@@ -11,6 +13,7 @@ struct DoubleParts {
 };
 
 inline DoubleParts take_apart(double x) {
+    assert(std::isfinite(x));
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);

@@ -1,6 +1,8 @@
 #include "number_text/fixed_fast.hpp"
 
 #include <bit>
+#include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -9,39 +11,33 @@
 
 namespace {
 
-// value / 2^shift rounded half to even, for 0 < shift < 64.
-std::uint64_t round_shifted(std::uint64_t value, int shift) {
-    const std::uint64_t kept = value >> shift;
-    const std::uint64_t remainder = value - (kept << shift);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    return kept + (remainder > half || (remainder == half && (kept & 1) != 0) ? 1 : 0);
-}
-
-// The same for 0 < shift < 128.
-UInt128 round_shifted(UInt128 value, int shift) {
-    const UInt128 kept = value >> shift;
-    const UInt128 remainder = value - (kept << shift);
-    const UInt128 half = UInt128{1} << (shift - 1);
+// value / 2^shift rounded half to even, for 0 < shift < the width of Unsigned (64 or 128).
+template <typename Unsigned>
+Unsigned round_shifted(Unsigned value, int shift) {
+    assert(shift > 0 && shift < static_cast<int>(sizeof(Unsigned)) * 8);
+    const Unsigned kept = value >> shift;
+    const Unsigned remainder = value - (kept << shift);
+    const Unsigned half = Unsigned{1} << (shift - 1);
     return kept + (remainder > half || (remainder == half && (kept & 1) != 0) ? 1 : 0);
 }
 
 // At most three places of a magnitude below 2^52: significand × 10^places stays below
 // 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is under half a
-// unit.
+// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions (real
+// rows 354.8 instead of 376.2, unequal 546.4 instead of 589.1).
 bool is_small(DoubleParts parts, int places) {
     return places <= 3 && parts.exponent < 0;
 }
 
 std::uint64_t small_units(DoubleParts parts, int places) {
+    assert(is_small(parts, places));
     if (parts.exponent <= -64) return 0;
     return round_shifted(parts.significand * power_of_ten(places), -parts.exponent);
 }
 
-// The writers of units take the address of a local for write_low_digits_backwards, which brings
-// a stack guard; they stay out of line, so that the guard stays off the table's two places.
-
 // units / 10^places with the point in place, and at least one digit before it.
-[[gnu::noinline]] char* write_places_backwards(char* end, std::uint64_t units, int places) {
+char* write_places_backwards(char* end, std::uint64_t units, int places) {
+    assert(places > 0);
     end = write_low_digits_backwards(end, units, places);
     *--end = '.';
     return write_digits_backwards(end, units);
@@ -49,7 +45,9 @@ std::uint64_t small_units(DoubleParts parts, int places) {
 
 char* write_small_backwards(char* end, std::uint64_t units, int places) {
     if (places == 0) return write_digits_backwards(end, units);
-    if (places == 2) {  // the table's: divisions by a constant
+    // The table's two places, divisions by a constant: real rows 354.8 instructions instead of
+    // 368.6 through write_places_backwards, unequal 546.4 instead of 573.3.
+    if (places == 2) {
         end = write_two_digits_backwards(end, units % 100);
         *--end = '.';
         return write_digits_backwards(end, units / 100);
@@ -58,7 +56,8 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
 }
 
 // The same for units of any size.
-[[gnu::noinline]] char* write_units_backwards(char* end, UInt128 units, int places) {
+char* write_units_backwards(char* end, UInt128 units, int places) {
+    assert(places <= max_fast_places);
     if (units <= UINT64_MAX)
         return write_small_backwards(end, static_cast<std::uint64_t>(units), places);
     // One 128-bit division leaves 19 digits below and at least one above, the point among the
@@ -73,10 +72,8 @@ char* write_small_backwards(char* end, std::uint64_t units, int places) {
 // An integral magnitude: its digits, then the point and as many zeros as there are places.
 char* write_integral_backwards(char* end, UInt128 value, int places) {
     if (places > 0) {
-        // Zeros for the most places there can be, a store of known size; the point and the
-        // digits then cover those before the places. The text's room holds them all.
-        std::memset(end - max_fast_places, '0', max_fast_places);
         end -= places;
+        std::memset(end, '0', static_cast<std::size_t>(places));
         *--end = '.';
     }
     return write_digits_backwards(end, value);
@@ -85,6 +82,7 @@ char* write_integral_backwards(char* end, UInt128 value, int places) {
 }  // namespace
 
 char* fixed_fast_backwards(double magnitude, int places, char* end) {
+    assert(std::isfinite(magnitude) && magnitude >= 0 && places >= 0);
     if (places > max_fast_places) return nullptr;
     const DoubleParts parts = take_apart(magnitude);
     if (parts.exponent >= 0) {

@@ -1,7 +1,9 @@
 #include "number_text/shortest_exact.hpp"
 
 #include <bit>
+#include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -43,7 +45,7 @@ std::optional<ExactDecimal> halfway_decimal(double magnitude) {
 
 // The significant digits and the exponent of the library's scientific form, "d.ddde+XX".
 struct ScientificText {
-    char digits[17];
+    std::uint64_t digits;  // at most 17 of them
     int count;
     int exponent;  // of the last digit
 };
@@ -51,7 +53,9 @@ struct ScientificText {
 ScientificText read_scientific(const char* text) {
     ScientificText result{};
     for (; *text != 'e'; ++text) {
-        if (*text != '.') result.digits[result.count++] = *text;
+        if (*text == '.') continue;
+        result.digits = result.digits * 10 + static_cast<std::uint64_t>(*text - '0');
+        ++result.count;
     }
     ++text;
     const bool negative = *text == '-';
@@ -65,6 +69,7 @@ ScientificText read_scientific(const char* text) {
 }  // namespace
 
 char* shortest_exact(double magnitude, char* out) {
+    assert(std::isfinite(magnitude) && magnitude > 0);
     // The fixed notation of to_chars would write large integers with all their exact digits,
     // so the digits come from the scientific one and are laid out here.
     char scientific[32];
@@ -80,11 +85,10 @@ char* shortest_exact(double magnitude, char* out) {
         // parity rule. Having as many digits as the shortest, it ends in no zero.
         return write_positional(out, (halfway->digits + 5) / 10, halfway->exponent + 1);
     }
-    while (shortest.count > 1 && shortest.digits[shortest.count - 1] == '0') {
-        --shortest.count;
+    // The magnitude is above zero, and so are its digits.
+    while (shortest.digits % 10 == 0) {
+        shortest.digits /= 10;
         ++shortest.exponent;
     }
-    return write_positional(
-        out, std::string_view(shortest.digits, static_cast<std::size_t>(shortest.count)),
-        shortest.exponent);
+    return write_positional(out, shortest.digits, shortest.exponent);
 }

@@ -1,11 +1,13 @@
 #include "number_text/shortest_fast.hpp"
 
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
 #include "number_text/decimal_digits.hpp"
 
 char* shortest_fast(double magnitude, char* out) {
+    assert(std::isfinite(magnitude) && magnitude > 0);
     // Neither kind below lies outside these bounds (a two-decimal value is at least 0.01).
     if (magnitude < 0.005 || magnitude >= 0x1p53) return nullptr;
     if (magnitude == std::floor(magnitude)) {

@@ -208,17 +208,21 @@ TEST_P(InputWait, EndsAsExpected) {
     EXPECT_EQ(run.exit_status, c.exit_status);
 }
 
-// The first poll (#1) is the check of the standard descriptors at the start.
+// The first poll (#1) is the check of the standard descriptors at the start. The injections also
+// take ppoll, which is what the program's poll reaches the kernel as under an emulator.
 INSTANTIATE_TEST_SUITE_P(
     Strace, InputWait,
     testing::Values(
         // The first poll of every wait is interrupted; the wait goes on.
-        InputWaitCase{
-            "InterruptedWaits", "poll:error=EINTR:when=2+2", {"1\n", "1\n", "2\n", "3\n"}, 0, ""},
+        InputWaitCase{"InterruptedWaits",
+                      "poll,ppoll:error=EINTR:when=2+2",
+                      {"1\n", "1\n", "2\n", "3\n"},
+                      0,
+                      ""},
         // The report names the error of the read that had to wait, not the poll's.
         InputWaitCase{
             "FailingWait",
-            "poll:error=ENOMEM:when=2",
+            "poll,ppoll:error=ENOMEM:when=2",
             {},
             101,
             R"(tarvelle: Did not enter a correct string: Os { code: 11, kind: WouldBlock, message: "Resource temporarily unavailable" })"}),
@@ -233,7 +237,7 @@ class OutputWait : public UnderStrace<testing::Test> {};
 // over, and the third prompt then waits for room behind the rest of the second.
 TEST_F(OutputWait, APartSentBeforeAFailureIsNotSentAgain) {
     RunSetup setup = traced_on(*find_strace(), "{stdout}",
-                               {"write:retval=17:when=3", "poll:error=ENOMEM:when=2"});
+                               {"write:retval=17:when=3", "poll,ppoll:error=ENOMEM:when=2"});
     setup.nonblocking = true;
     Conversation talk;
     start_conversation(talk, setup);

@@ -233,13 +233,18 @@ class NonBlockingPipes : public testing::TestWithParam<SlowPeer> {};
 // A cycle, then a table of 3000 rows that fills the output pipe several times over.
 constexpr std::string_view slow_session = "1\n1\n2\n3\n0\n0\n0\n3000\n";
 
-TEST_P(NonBlockingPipes, WaitForASlowPeer) {
+// The slow session on non-blocking pipes, paced by the peer.
+RunResult run_with_slow_peer(const SlowPeer& peer) {
     RunSetup setup;
     setup.nonblocking = true;
-    setup.feeding = GetParam().feeding;
-    setup.draining = GetParam().draining;
+    setup.feeding = peer.feeding;
+    setup.draining = peer.draining;
+    return run_program(slow_session, setup);
+}
+
+TEST_P(NonBlockingPipes, WaitForASlowPeer) {
     RunResult plain = run_program(slow_session);
-    RunResult run = run_program(slow_session, setup);
+    RunResult run = run_with_slow_peer(GetParam());
     ASSERT_GT(plain.out.size(), 3 * 65536);
     EXPECT_EQ(run.out.size(), plain.out.size());
     EXPECT_TRUE(run.out == plain.out);
@@ -266,12 +271,8 @@ constexpr milliseconds long_wait(1500);
 class WaitForASlowPeer : public testing::TestWithParam<SlowPeer> {};
 
 TEST_P(WaitForASlowPeer, TakesAlmostNoProcessorTime) {
-    RunSetup setup;
-    setup.nonblocking = true;
-    setup.feeding = GetParam().feeding;
-    setup.draining = GetParam().draining;
     RunResult plain = run_program(slow_session);
-    RunResult run = run_program(slow_session, setup);
+    RunResult run = run_with_slow_peer(GetParam());
     EXPECT_TRUE(run.out == plain.out);
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_LT(run.processor_time, long_wait / 5);

@@ -13,6 +13,7 @@ endif()
 string(REGEX MATCH "^[^-]+" processor "${TARVELLE_CROSS_TRIPLET}")
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${processor})
+set(CMAKE_C_COMPILER ${TARVELLE_CROSS_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${TARVELLE_CROSS_TRIPLET}-g++)
 
 # Libraries and headers from the target's root only; programs, such as groff, from the host.

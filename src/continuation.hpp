@@ -1,6 +1,6 @@
-// The continuation table: the terms after the second under the chosen rule, one row each,
-// widened into a range by the deviation, until the quantity is reached or a term leaves the
-// signed 128-bit range.
+// The continuation table: the terms that the chosen rule gives after its own third term, one row
+// each, shown scaled by 1 - deviation and by 1 + deviation, until the quantity is reached or a
+// term leaves the signed 128-bit range.
 #pragma once
 
 #include <array>
@@ -11,10 +11,10 @@
 #include "number_text.hpp"
 #include "sequence_rules.hpp"
 
-// Writes all of a table: the rule above it, a row for each of the `quantity` terms after
-// `second`, and the rule below it. A term that leaves the range ends the table early with the
-// overflow message before the closing rule; when even the term after `second` does, the message
-// closes the table alone.
+// Writes all of a table: the rule above it, a row for each of the `quantity` terms that follow
+// `second` and the rule's term after it, and the rule below it. A term that leaves the range ends
+// the table early with the overflow message before the closing rule; when even the rule's term
+// after `second` does, the message closes the table alone.
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation);
 
 // The rows of one table, made so that each field is written once, at its final place in one line

@@ -260,6 +260,19 @@ double to_double(Int128 x);
 
 namespace int128_detail {
 
+// x as a double in memory. The x87 unit (32-bit x86 without SSE2) converts a 64-bit integer
+// exactly, into its 64-bit significand, and rounds it to a double only when it is stored; until
+// then a product or quotient of it would round once where every other machine rounds twice.
+// -mpc64 rounds the unit's arithmetic, not its loads, so the store is made here, through volatile.
+inline double stored_as_double(double x) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    volatile double stored = x;
+    return stored;
+#else
+    return x;
+#endif
+}
+
 // to_double for either representation, so that the tests can hold the two-word one to the
 // native conversion.
 template <typename Signed, typename Unsigned>
@@ -267,14 +280,14 @@ double to_double(Signed x) {
     // The conversions below round to nearest under the default rounding mode, ties to even:
     // exactly the rounding asked for. Those from 64 bits take an instruction or a few.
     const auto narrow = static_cast<std::int64_t>(x);
-    if (narrow == x) return static_cast<double>(narrow);
+    if (narrow == x) return stored_as_double(static_cast<double>(narrow));
     const Unsigned magnitude =
         x < 0 ? Unsigned{0} - static_cast<Unsigned>(x) : static_cast<Unsigned>(x);
     const auto high = static_cast<std::uint64_t>(magnitude >> 64);
     const auto low = static_cast<std::uint64_t>(magnitude);
     double rounded;
     if (high == 0) {
-        rounded = static_cast<double>(low);
+        rounded = stored_as_double(static_cast<double>(low));
     } else {
         // A magnitude of 64 + shift bits, shift from 1 to 64, keeps its upper 64 bits, the lowest
         // of them set when any bit below is: that sticky bit stands for everything dropped, which

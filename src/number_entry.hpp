@@ -3,7 +3,8 @@
 // Standard input is read through one process-wide 8192-byte buffer, so lines that arrive
 // together answer successive questions. Each line must be strict UTF-8; it is trimmed of
 // Unicode white space and parsed in base 10. A malformed answer asks the same question again.
-// At the end of standard input the process sends its pending output and ends with status 0.
+// At the end of standard input the process sends its pending output, closes standard output and
+// ends with status 0, or with status 101 when the close fails.
 #pragma once
 
 #include <string>

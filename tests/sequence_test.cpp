@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                    first_condition + header("100") + out_of_numbers},
         Transcript{"ThirdTermOverflowsBeforeTheQuantityCounts", max + "\n1\n0\n0\n",
                    first_condition + header("100") + out_of_numbers},
+        // Terms between 2^53 and 2^63 are rounded to doubles before they are scaled, on every
+        // machine: otherwise the lower end would be 4150517416584649728.00.
+        Transcript{"TermsRoundToDoublesBeforeTheyAreScaled",
+                   "4611686018427388415\n1\n5072854620270127257\n1\n",
+                   first_condition + header("10") +
+                       row("1", "4150517416584650240.00", "5072854620270128128.00") + rule_line},
         Transcript{"OverflowMidTable", min + "\n1\n0\n2\n",
                    first_condition + header("100") +
                        row("1", "-0.00", "-340282366920938463463374607431768211456.00") +

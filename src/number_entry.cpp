@@ -170,18 +170,17 @@ std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negativ
 }  // namespace
 
 InputLine read_line(SourceLocation where) {
-    Reader& r = reader;
     InputLine line;
     for (;;) {
-        if (r.begin == r.end && !refill(where)) {
+        if (reader.begin == reader.end && !refill(where)) {
             line.at_end = true;
             break;
         }
-        std::string_view available(r.buffer.data() + r.begin, r.end - r.begin);
+        std::string_view available(reader.buffer.data() + reader.begin, reader.end - reader.begin);
         std::size_t line_feed = available.find('\n');
         std::size_t taken = line_feed == std::string_view::npos ? available.size() : line_feed + 1;
         line.bytes.append(available.substr(0, taken));
-        r.begin += taken;
+        reader.begin += taken;
         if (line_feed != std::string_view::npos) break;
     }
     if (!is_valid_utf8(line.bytes)) {

@@ -165,9 +165,8 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     assert(count >= 0 && count <= 19);
-    // A local, which the character stores cannot change, so that it stays in a register: the
-    // variance's digits after its point, once a table, cost real rows 0.1 instructions more
-    // through the reference (354.9 instead of 354.8).
+    // A local, which the character stores cannot change, so that it stays in a register; through
+    // the reference, real rows cost 354.9 instructions instead of 354.8.
     std::uint64_t rest = n;
     for (; count >= 8; count -= 8) {
         const std::uint64_t high = rest / eight_digit_unit;

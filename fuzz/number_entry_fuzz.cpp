@@ -1,7 +1,9 @@
-// Arbitrary bytes as one answer line, through the UTF-8 check, the trimming and parse_number the
-// reader uses, each compared with a reference written another way: the UTF-8 check by code point
-// values instead of lead and second bytes, the trimming on decoded code points, the parse by
-// comparing the digit string with the range limits and accumulating the magnitude unsigned.
+// Arbitrary bytes cut into arbitrary reads, decided by the scanner the reader uses and compared
+// with a whole-line reference written another way: UTF-8 decoded by the bit patterns and then
+// checked by code point values instead of lead and second bytes, the trimming on decoded code
+// points, the number by comparing its digit string with the range limits and accumulating the
+// magnitude unsigned. The first byte of the input chooses where the reads end.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +17,6 @@
 #include "number_entry.hpp"
 
 namespace {
-
-using Parsed = std::variant<Int128, Rejection>;
 
 struct Decoded {
     char32_t value;
@@ -80,7 +80,7 @@ std::string_view reference_trim(std::string_view bytes, const std::vector<Decode
     return bytes.substr(start, code_points[last - 1].start + code_points[last - 1].length - start);
 }
 
-Parsed reference_parse(std::string_view text) {
+Answer reference_parse(std::string_view text) {
     if (text.empty()) return Rejection::empty;
     bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
@@ -109,10 +109,32 @@ std::string decimal(Int128 value) {
     return value < 0 ? "-" + digits : digits;
 }
 
-std::string describe(const Parsed& parsed) {
-    if (const Int128* value = std::get_if<Int128>(&parsed)) return decimal(*value);
-    return "rejection " + std::to_string(static_cast<int>(std::get<Rejection>(parsed)));
+std::string describe(const Answer& answer) {
+    if (const Int128* value = std::get_if<Int128>(&answer)) return decimal(*value);
+    if (const Rejection* rejection = std::get_if<Rejection>(&answer))
+        return "rejection " + std::to_string(static_cast<int>(*rejection));
+    return "not UTF-8";
 }
+
+// The whole line as the reader once held it: decoded, trimmed, then parsed.
+Answer reference_answer(std::string_view line) {
+    std::optional<std::vector<Decoded>> code_points = reference_decode(line);
+    if (!code_points) return NotUtf8{};
+    return reference_parse(reference_trim(line, *code_points));
+}
+
+// Lengths of reads from 1 to 16 bytes, or a whole read for a seed of 0, from a seed's bits.
+struct ReadLengths {
+    std::uint32_t state;
+
+    std::size_t next(std::size_t left) {
+        if (state == 0) return left;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return std::min<std::size_t>(left, 1 + state % 16);
+    }
+};
 
 void require(bool holds, const char* what, const std::string& detail = "") {
     if (holds) return;
@@ -123,20 +145,25 @@ void require(bool holds, const char* what, const std::string& detail = "") {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view input(reinterpret_cast<const char*>(data), size);
-    // The reader hands over one line: everything up to and including the first line feed.
+    if (size == 0) return 0;
+    ReadLengths lengths{data[0]};
+    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // A line is everything up to and including the first line feed, or up to the end of input.
     std::size_t line_feed = input.find('\n');
     std::string_view line =
         line_feed == std::string_view::npos ? input : input.substr(0, line_feed + 1);
-    std::optional<std::vector<Decoded>> code_points = reference_decode(line);
-    require(is_valid_utf8(line) == code_points.has_value(), "UTF-8 verdicts differ");
-    if (!code_points) return 0;
-    std::string_view trimmed = trim_white_space(line);
-    std::string_view expected_trim = reference_trim(line, *code_points);
-    require(trimmed == expected_trim,
-            "trimming differs:", std::string(trimmed) + " | " + std::string(expected_trim));
-    Parsed parsed = parse_number(trimmed);
-    Parsed expected = reference_parse(trimmed);
-    require(parsed == expected, "parse differs:", describe(parsed) + " | " + describe(expected));
+    AnswerScanner scanner;
+    std::size_t taken = 0;
+    while (!scanner.complete() && taken < input.size()) {
+        std::size_t length = lengths.next(input.size() - taken);
+        std::size_t took = scanner.take(input.substr(taken, length));
+        require(took == length || scanner.complete(), "a read was taken only in part");
+        taken += took;
+    }
+    require(taken == line.size(), "the line's bytes were not taken exactly");
+    require(scanner.complete() == (line_feed != std::string_view::npos), "completion differs");
+    Answer answer = scanner.decide();
+    Answer expected = reference_answer(line);
+    require(answer == expected, "answers differ:", describe(answer) + " | " + describe(expected));
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "os_calls.hpp"
+#include "io_failure.hpp"
 
 namespace {
 
@@ -58,8 +58,9 @@ constexpr std::string_view pending_took_nothing = "failed to write the buffered 
 constexpr std::string_view direct_took_nothing = "failed to write whole buffer";
 
 std::string failure_text(int failure, std::string_view took_nothing) {
-    if (failure == 0) return {};
-    return failure == accepted_nothing ? std::string(took_nothing) : os_error_text(failure);
+    assert(failure != 0);
+    if (failure == accepted_nothing) return std::string(took_nothing);
+    return error_text(failure) + " (os error " + std::to_string(failure) + ")";
 }
 
 // The rest of a send after a first write that did not take the whole text; `n` is what that
@@ -195,8 +196,8 @@ void write_line(std::string_view line, SourceLocation where) {
     write_lines(line, where);
 }
 
-std::string flush_output() {
-    return failure_text(send_pending(), pending_took_nothing);
+FlushOutcome flush_output() {
+    return send_pending() == 0 ? FlushOutcome::sent : FlushOutcome::kept_pending;
 }
 
 void fatal(std::string_view message, SourceLocation where) {

@@ -46,9 +46,12 @@ void write_text(std::string_view text, SourceLocation where = SourceLocation::cu
 // once without being searched for line feeds.
 void write_line(std::string_view line, SourceLocation where = SourceLocation::current());
 
-// Sends the pending text. Returns the description of the failure, empty on success; the unsent
-// text stays pending.
-std::string flush_output();
+// What a flush came to: everything pending went out, or a write failed or took nothing, and what
+// it did not take stays pending.
+enum class FlushOutcome { sent, kept_pending };
+
+// Sends the pending text. Its failure is not fatal: the caller decides what it comes to.
+FlushOutcome flush_output();
 
 // One line on standard error with the message and the location, then the pending output, then
 // exit status 101.

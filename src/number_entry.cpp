@@ -6,9 +6,12 @@
 #include <array>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "console_output.hpp"
-#include "os_calls.hpp"
+#include "io_failure.hpp"
 
 namespace {
 
@@ -50,10 +53,9 @@ const char* error_class_name(int error_number) {
 }
 
 std::string os_record(int error_number) {
-    std::string message = os_error_text(error_number);
-    message.erase(message.rfind(" (os error "));
     return "Os { code: " + std::to_string(error_number) +
-           ", kind: " + error_class_name(error_number) + ", message: \"" + message + "\" }";
+           ", kind: " + error_class_name(error_number) + ", message: \"" +
+           error_text(error_number) + "\" }";
 }
 
 [[noreturn]] void read_failure(std::string_view description, SourceLocation where) {
@@ -81,29 +83,19 @@ bool refill(SourceLocation where) {
     }
 }
 
-struct CodePoint {
-    char32_t value;
-    std::size_t length;  // in bytes
-};
-
-// Code points of a validated UTF-8 text: the one at a given byte, and the start of the last one.
-CodePoint decode_at(std::string_view text, std::size_t at) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    unsigned char lead = byte(0);
-    if (lead < 0x80) return {lead, 1};
-    if (lead < 0xE0) return {char32_t(lead & 0x1F) << 6 | (byte(1) & 0x3F), 2};
-    if (lead < 0xF0)
-        return {char32_t(lead & 0x0F) << 12 | char32_t(byte(1) & 0x3F) << 6 | (byte(2) & 0x3F), 3};
-    return {char32_t(lead & 0x07) << 18 | char32_t(byte(1) & 0x3F) << 12 |
-                char32_t(byte(2) & 0x3F) << 6 | (byte(3) & 0x3F),
-            4};
-}
-
-std::size_t last_code_point_start(std::string_view text) {
-    std::size_t at = text.size() - 1;
-    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
+// Reads bytes into `scanner` until its line is complete or the input ends. At the end of input
+// with no byte of the line taken, the dialogue ends.
+Answer read_answer(SourceLocation where) {
+    AnswerScanner scanner;
+    while (!scanner.complete()) {
+        if (reader.begin == reader.end && !refill(where)) {
+            if (scanner.empty()) exit_at_end_of_input();
+            break;
+        }
+        reader.begin += scanner.take(
+            std::string_view(reader.buffer.data() + reader.begin, reader.end - reader.begin));
+    }
+    return scanner.decide();
 }
 
 bool is_white_space(char32_t c) {
@@ -112,32 +104,29 @@ bool is_white_space(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-// The length of the UTF-8 sequence that a lead byte starts, or 0 for a byte that cannot lead
-// one: a stray continuation byte, the overlong leads 0xC0 and 0xC1, or a lead above 0xF4.
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
+// The lead bytes of strict UTF-8's multi-byte sequences, with the continuation bytes each takes
+// and the bounds of its second byte, which exclude what the lead alone cannot: overlong three-
+// and four-byte forms, surrogates and code points above U+10FFFF. Every other byte that is not
+// ASCII cannot lead a sequence: a stray continuation byte, the overlong leads 0xC0 and 0xC1, or a
+// lead above 0xF4.
+struct Lead {
+    unsigned char first;
+    unsigned char last;
+    unsigned char continuations;
+    unsigned char second_lowest;
+    unsigned char second_highest;
+};
 
-// The second byte bounds what the lead alone cannot: overlong three- and four-byte forms,
-// surrogates, and code points above U+10FFFF.
-bool second_byte_fits(unsigned char lead, unsigned char second) {
-    return !((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-             (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F));
-}
-
-// Whether `length` bytes from `at` are one strict UTF-8 sequence; a length of 0 never is.
-bool is_valid_sequence(std::string_view bytes, std::size_t at, std::size_t length) {
-    if (length == 0 || at + length > bytes.size()) return false;
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) return false;
-    }
-    return length == 1 || second_byte_fits(byte(0), byte(1));
-}
+constexpr std::array<Lead, 8> leads{{
+    {0xC2, 0xDF, 1, 0x80, 0xBF},
+    {0xE0, 0xE0, 2, 0xA0, 0xBF},
+    {0xE1, 0xEC, 2, 0x80, 0xBF},
+    {0xED, 0xED, 2, 0x80, 0x9F},
+    {0xEE, 0xEF, 2, 0x80, 0xBF},
+    {0xF0, 0xF0, 3, 0x90, 0xBF},
+    {0xF1, 0xF3, 3, 0x80, 0xBF},
+    {0xF4, 0xF4, 3, 0x80, 0x8F},
+}};
 
 // The last value that one more digit may follow, and the largest digit it may be, toward each end
 // of the range: the limits of value × 10 ± digit.
@@ -146,91 +135,202 @@ constexpr int last_digit_to_max = static_cast<int>(int128_max % 10);
 constexpr Int128 last_before_min = int128_min / 10;
 constexpr int last_digit_to_min = -static_cast<int>(int128_min % 10);
 
-// Accumulates digits toward the sign, so that -2^127 is reachable.
-std::variant<Int128, Rejection> accumulate(std::string_view digits, bool negative) {
-    for (char c : digits) {
-        if (c < '0' || c > '9') return Rejection::invalid_digit;
+// A number of at most 38 significant digits lies below 10^38, inside the range on either side
+// (2^127 is about 1.7 × 10^38), so its steps need no range test; only a 39th digit and any after
+// it are tested.
+constexpr unsigned char untested_digits = 38;
+
+std::uint64_t word_at(const unsigned char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// How many of the bytes from `at` on repeat the `period` bytes before them, counted in whole
+// periods: as every byte in the run equals the one a period before it, the run is copies of
+// those bytes. Four words are compared in one test, and single words before single bytes, since a
+// long line is mostly such runs and this is what its bytes cost.
+std::size_t repeated_length(const unsigned char* at, const unsigned char* end, std::size_t period) {
+    constexpr std::size_t word = sizeof(std::uint64_t);
+    const unsigned char* run = at;
+    while (static_cast<std::size_t>(end - run) >= 4 * word) {
+        std::uint64_t differences = 0;
+        for (std::size_t k = 0; k < 4 * word; k += word)
+            differences |= word_at(run + k) ^ word_at(run + k - period);
+        if (differences != 0) break;
+        run += 4 * word;
     }
-    Int128 value = 0;
-    for (char c : digits) {
-        const int digit = c - '0';
-        if (negative) {
-            if (value < last_before_min || (value == last_before_min && digit > last_digit_to_min))
-                return Rejection::below_minimum;
-            value = value * 10 - digit;
-        } else {
-            if (value > last_before_max || (value == last_before_max && digit > last_digit_to_max))
-                return Rejection::above_maximum;
-            value = value * 10 + digit;
-        }
-    }
-    return value;
+    while (static_cast<std::size_t>(end - run) >= word && word_at(run) == word_at(run - period))
+        run += word;
+    while (run != end && *run == *(run - period))
+        ++run;
+    return static_cast<std::size_t>(run - at) / period * period;
 }
 
 }  // namespace
 
-InputLine read_line(SourceLocation where) {
-    InputLine line;
-    for (;;) {
-        if (reader.begin == reader.end && !refill(where)) {
-            line.at_end = true;
-            break;
+std::size_t AnswerScanner::take(std::string_view bytes) {
+    assert(!complete_);
+    if (!bytes.empty()) empty_ = false;
+    const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = first + bytes.size();
+    const unsigned char* at = first;
+    while (at != end) {
+        if (not_utf8_)
+            return static_cast<std::size_t>(at - first) +
+                   skip_to_line_end(bytes.substr(static_cast<std::size_t>(at - first)));
+        const unsigned char byte = *at;
+        if (continuations_ == 0 && byte < 0x80) {
+            ++at;
+            if (byte == '\n') {
+                complete_ = true;
+                break;
+            }
+            take_code_point(byte);
+            if (absorbs(byte)) at += repeated_length(at, end, 1);
+        } else if (continuations_ == 0) {
+            // A byte that breaks the UTF-8 is left to the search for the line feed, as it may be
+            // one.
+            if (!start_sequence(byte)) continue;
+            ++at;
+        } else if (byte < next_lowest_ || byte > next_highest_) {
+            not_utf8_ = true;
+        } else {
+            ++at;
+            code_point_ = code_point_ << 6 | (byte & 0x3F);
+            next_lowest_ = 0x80;
+            next_highest_ = 0xBF;
+            if (--continuations_ != 0) continue;
+            take_code_point(code_point_);
+            // A run is measured against a code point that came whole in these bytes.
+            if (static_cast<std::size_t>(at - first) >= length_ && absorbs(code_point_))
+                at += repeated_length(at, end, length_);
         }
-        std::string_view available(reader.buffer.data() + reader.begin, reader.end - reader.begin);
-        std::size_t line_feed = available.find('\n');
-        std::size_t taken = line_feed == std::string_view::npos ? available.size() : line_feed + 1;
-        line.bytes.append(available.substr(0, taken));
-        reader.begin += taken;
-        if (line_feed != std::string_view::npos) break;
     }
-    if (!is_valid_utf8(line.bytes)) {
-        read_failure(
-            R"(Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })", where);
-    }
-    return line;
+    return static_cast<std::size_t>(at - first);
 }
 
-bool is_valid_utf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::size_t length = sequence_length(static_cast<unsigned char>(bytes[at]));
-        if (!is_valid_sequence(bytes, at, length)) return false;
-        at += length;
+bool AnswerScanner::start_sequence(unsigned char lead) {
+    for (const Lead& l : leads) {
+        if (lead < l.first || lead > l.last) continue;
+        continuations_ = l.continuations;
+        length_ = static_cast<unsigned char>(l.continuations + 1);
+        next_lowest_ = l.second_lowest;
+        next_highest_ = l.second_highest;
+        code_point_ = lead & (0x7F >> length_);
+        return true;
     }
-    return true;
+    not_utf8_ = true;
+    return false;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-    assert(is_valid_utf8(text));  // the decoding below trusts every lead byte's length
-    while (!text.empty()) {
-        CodePoint first = decode_at(text, 0);
-        if (!is_white_space(first.value)) break;
-        text.remove_prefix(first.length);
-    }
-    while (!text.empty()) {
-        std::size_t start = last_code_point_start(text);
-        if (!is_white_space(decode_at(text, start).value)) break;
-        text.remove_suffix(text.size() - start);
-    }
-    return text;
+// Once the line is known not to be UTF-8, only its end matters.
+std::size_t AnswerScanner::skip_to_line_end(std::string_view bytes) {
+    const std::size_t line_feed = bytes.find('\n');
+    if (line_feed == std::string_view::npos) return bytes.size();
+    complete_ = true;
+    return line_feed + 1;
 }
 
-std::variant<Int128, Rejection> parse_number(std::string_view text) {
-    if (text.empty()) return Rejection::empty;
-    if (text == "+" || text == "-") return Rejection::invalid_digit;
-    bool negative = text.front() == '-';
-    if (negative || text.front() == '+') text.remove_prefix(1);
-    return accumulate(text, negative);
+void AnswerScanner::take_code_point(char32_t c) {
+    if (is_white_space(c)) {
+        // Before the text it is trimmed; after digits it may only end the text; after a lone
+        // sign it leaves the sign alone, which is no number.
+        if (stage_ == Stage::digits) {
+            stage_ = Stage::trailing;
+        } else if (stage_ == Stage::sign) {
+            stage_ = Stage::rejected;
+        }
+        return;
+    }
+    switch (stage_) {
+        case Stage::leading:
+            if (c == '+' || c == '-') {
+                negative_ = c == '-';
+                stage_ = Stage::sign;
+                return;
+            }
+            [[fallthrough]];
+        case Stage::sign:
+        case Stage::digits:
+            if (c >= '0' && c <= '9') {
+                stage_ = Stage::digits;
+                take_digit(static_cast<int>(c - '0'));
+                return;
+            }
+            stage_ = Stage::rejected;
+            return;
+        case Stage::trailing:  // white space inside the text
+            stage_ = Stage::rejected;
+            return;
+        case Stage::rejected:
+            return;
+    }
+}
+
+// Accumulates toward the sign, so that -2^127 is reachable.
+void AnswerScanner::take_digit(int digit) {
+    if (out_of_range_ || (value_ == 0 && digit == 0)) return;
+    if (significant_digits_ < untested_digits) {
+        ++significant_digits_;
+        value_ = negative_ ? value_ * 10 - digit : value_ * 10 + digit;
+        return;
+    }
+    if (negative_) {
+        out_of_range_ =
+            value_ < last_before_min || (value_ == last_before_min && digit > last_digit_to_min);
+        if (!out_of_range_) value_ = value_ * 10 - digit;
+    } else {
+        out_of_range_ =
+            value_ > last_before_max || (value_ == last_before_max && digit > last_digit_to_max);
+        if (!out_of_range_) value_ = value_ * 10 + digit;
+    }
+}
+
+// Whether another `c`, just taken, would leave the decision as it is: then a run of it can be
+// skipped unread. Never asked of a line feed, which ends the line.
+bool AnswerScanner::absorbs(char32_t c) const {
+    switch (stage_) {
+        case Stage::leading:
+        case Stage::trailing:
+            return is_white_space(c);
+        case Stage::digits:
+            return out_of_range_ || (value_ == 0 && c == '0');
+        case Stage::sign:
+            return false;
+        case Stage::rejected:
+            return true;
+    }
+    return false;
+}
+
+Answer AnswerScanner::decide() const {
+    if (not_utf8_ || continuations_ != 0) return NotUtf8{};
+    switch (stage_) {
+        case Stage::leading:
+            return Rejection::empty;
+        case Stage::sign:
+        case Stage::rejected:
+            return Rejection::invalid_digit;
+        case Stage::digits:
+        case Stage::trailing:
+            break;
+    }
+    if (!out_of_range_) return value_;
+    return negative_ ? Rejection::below_minimum : Rejection::above_maximum;
 }
 
 Int128 read_number(std::string_view prompt, SourceLocation where) {
     for (;;) {
         write_text(prompt);
         flush_output();  // a prompt that cannot be shown yet does not stop the dialogue
-        InputLine line = read_line(where);
-        if (line.at_end && line.bytes.empty()) exit_at_end_of_input();
-        auto parsed = parse_number(trim_white_space(line.bytes));
-        if (const Int128* value = std::get_if<Int128>(&parsed)) return *value;
+        const Answer answer = read_answer(where);
+        if (const Int128* value = std::get_if<Int128>(&answer)) return *value;
+        if (std::holds_alternative<NotUtf8>(answer)) {
+            read_failure(
+                R"(Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })",
+                where);
+        }
         write_text("That is not a valid number\n");
     }
 }

@@ -25,7 +25,7 @@ class Writer : public testing::Test {
     }
 
     void TearDown() override {
-        EXPECT_EQ(flush_output(), "");
+        EXPECT_EQ(flush_output(), FlushOutcome::sent);
         dup2(saved_stdout_, 1);
         close(saved_stdout_);
         close(arrived_end_);
@@ -49,7 +49,7 @@ class Writer : public testing::Test {
 TEST_F(Writer, KeepsAPromptPendingUntilTheFlush) {
     write_text("Enter: ");
     EXPECT_EQ(arrived(), "");
-    EXPECT_EQ(flush_output(), "");
+    EXPECT_EQ(flush_output(), FlushOutcome::sent);
     EXPECT_EQ(arrived(), "Enter: ");
 }
 

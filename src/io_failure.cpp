@@ -1,4 +1,4 @@
-#include "os_calls.hpp"
+#include "io_failure.hpp"
 
 #include <poll.h>
 
@@ -37,9 +37,9 @@ AfterFailure after_failure(int fd, short events, int error_number) {
     }
 }
 
-std::string os_error_text(int error_number) {
+std::string error_text(int error_number) {
     std::array<char, 256> message{};
     // The GNU strerror_r may return a static string instead of filling the buffer.
     const char* text = strerror_r(error_number, message.data(), message.size());
-    return std::string(text) + " (os error " + std::to_string(error_number) + ")";
+    return text;
 }

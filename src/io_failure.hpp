@@ -1,5 +1,6 @@
-// The operating system's part that the reader of standard input and the writer of standard
-// output share: what becomes of a read(2) or write(2) that failed, and the text of an error.
+// What the reader of standard input and the writer of standard output decide alike when a
+// read(2) or write(2) fails: whether to try again, to treat the stream as closed, or to report
+// the error, and the error's text.
 #pragma once
 
 #include <string>
@@ -19,5 +20,5 @@ enum class AfterFailure {
 // for writing, say), makes standard input an empty one and standard output a discarding one.
 AfterFailure after_failure(int fd, short events, int error_number);
 
-// The C library's message for an error number, then " (os error N)".
-std::string os_error_text(int error_number);
+// The C library's message for an error number, bare: each report adds the number as it needs.
+std::string error_text(int error_number);

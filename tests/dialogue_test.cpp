@@ -19,13 +19,6 @@ constexpr std::string_view third = "Enter the third  fib: ";
 constexpr std::string_view quantity = "Enter the quantity  : ";
 constexpr std::string_view rejected = "That is not a valid number\n";
 
-std::string cat(std::initializer_list<std::string_view> pieces) {
-    std::string all;
-    for (std::string_view piece : pieces)
-        all += piece;
-    return all;
-}
-
 TEST(Dialogue, OpensWithTheBannerAndAsksTheFourQuestionsInOrder) {
     RunResult run = run_program("1\n2\n3\n");
     EXPECT_EQ(run.exit_status, 0);
@@ -170,6 +163,40 @@ TEST(WriteFailure, AClosedStandardOutputIsNoFailure) {
     EXPECT_EQ(run.exit_status, 0);
 }
 
+// A standard stream open only the other way fails its calls with EBADF: standard input then
+// counts as ended, and what goes to standard output or to standard error is discarded, the
+// status staying what it would be.
+struct WrongWayCase {
+    std::string name;
+    RunSetup setup;
+    std::string input;
+    std::string output;  // after the banner
+    int exit_status;
+};
+
+class WrongWay : public testing::TestWithParam<WrongWayCase> {};
+
+TEST_P(WrongWay, CountsAsClosed) {
+    RunResult run = run_program(GetParam().input, GetParam().setup);
+    EXPECT_EQ(after_banner(run.out), GetParam().output);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, GetParam().exit_status);
+}
+
+RunSetup wrong_way(Stream RunSetup::*stream) {
+    RunSetup setup;
+    setup.*stream = Stream::wrong_way;
+    return setup;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, WrongWay,
+    testing::Values(WrongWayCase{"Input", wrong_way(&RunSetup::input), "", cat({first}), 0},
+                    WrongWayCase{"Output", wrong_way(&RunSetup::output), "1\n1\n2\n3\n", "", 0},
+                    WrongWayCase{"Error", wrong_way(&RunSetup::error), "\xff\n", cat({first}),
+                                 101}),
+    [](const testing::TestParamInfo<WrongWayCase>& info) { return info.param.name; });
+
 std::string row(const char* counter, const char* value) {
     std::array<char, 128> line;
     std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter, value, value);
@@ -284,6 +311,22 @@ INSTANTIATE_TEST_SUITE_P(Paced, WaitForASlowPeer,
                          [](const testing::TestParamInfo<SlowPeer>& info) {
                              return info.param.name;
                          });
+
+// On a non-blocking terminal, which is always ready for writing, a wait for input that also
+// asked to write would return at once and spin.
+TEST(WaitForATerminal, TakesAlmostNoProcessorTime) {
+    RunSetup setup;
+    setup.input = Stream::terminal;
+    setup.nonblocking = true;
+    Conversation c;
+    start_conversation(c, setup);
+    ASSERT_TRUE(await_output(c, run_program("").out, milliseconds(10000))) << c.out;
+    const std::chrono::microseconds before = processor_time(c);
+    EXPECT_TRUE(stays_quiet(c, long_wait));
+    EXPECT_LT(processor_time(c) - before, long_wait / 5);
+    ASSERT_TRUE(send_input(c, "7\n"));
+    EXPECT_TRUE(await_output(c, run_program("").out + std::string(second), milliseconds(10000)));
+}
 
 TEST(NonBlockingReport, WaitsForAFullStandardError) {
     RunSetup setup;

@@ -13,6 +13,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -40,7 +42,7 @@ Pipe make_pipe() {
     return {fds[0], fds[1]};
 }
 
-// A pseudo-terminal: the parent keeps the master, the child gets the slave as standard output.
+// A pseudo-terminal: the parent keeps the master, the child gets the slave as a standard stream.
 Pipe make_terminal() {
     int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     require(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "posix_openpt");
@@ -49,6 +51,7 @@ Pipe make_terminal() {
     termios settings;
     require(tcgetattr(slave, &settings) == 0, "tcgetattr");
     settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // keep line feeds as they are
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);   // input is not output
     require(tcsetattr(slave, TCSANOW, &settings) == 0, "tcsetattr");
     return {master, slave};
 }
@@ -93,6 +96,12 @@ ChildStreams open_streams(const RunSetup& setup) {
         s.feed = p.write_end;
     } else if (setup.input == Stream::directory) {
         s.in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else if (setup.input == Stream::terminal) {
+        Pipe t = make_terminal();
+        s.feed = t.read_end;
+        s.in = t.write_end;
+    } else if (setup.input == Stream::wrong_way) {
+        s.in = open("/dev/null", O_WRONLY | O_CLOEXEC);
     }
     if (setup.output == Stream::pipe || setup.output == Stream::reader_gone) {
         Pipe p = make_pipe();
@@ -108,10 +117,16 @@ ChildStreams open_streams(const RunSetup& setup) {
         Pipe t = make_terminal();
         s.drain = t.read_end;
         s.out = t.write_end;
+    } else if (setup.output == Stream::wrong_way) {
+        s.out = open("/dev/null", O_RDONLY | O_CLOEXEC);
     }
-    Pipe err = make_pipe();
-    s.err = err.write_end;
-    s.err_drain = err.read_end;
+    if (setup.error == Stream::wrong_way) {
+        s.err = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    } else {
+        Pipe err = make_pipe();
+        s.err = err.write_end;
+        s.err_drain = err.read_end;
+    }
     if (setup.nonblocking) {
         add_nonblocking(s.in);
         add_nonblocking(s.out);
@@ -304,6 +319,7 @@ Conversation::~Conversation() {
 
 void start_conversation(Conversation& c, const RunSetup& setup) {
     RunSetup pipes;
+    pipes.input = setup.input;
     pipes.nonblocking = setup.nonblocking;
     pipes.launcher = setup.launcher;
     ChildStreams s = open_streams(pipes);
@@ -323,6 +339,32 @@ bool await_output(Conversation& c, std::string_view expected, milliseconds limit
         if (poll(&p, 1, timeout) > 0) collect(c.drain, 65536, c.out);
     }
     return true;
+}
+
+bool stays_quiet(Conversation& c, milliseconds span) {
+    const std::size_t before = c.out.size();
+    Clock::time_point deadline = Clock::now() + span;
+    for (Clock::time_point now; (now = Clock::now()) < deadline && c.drain >= 0;) {
+        pollfd p{c.drain, POLLIN, 0};
+        int timeout = static_cast<int>(std::chrono::ceil<milliseconds>(deadline - now).count());
+        if (poll(&p, 1, timeout) > 0) collect(c.drain, 65536, c.out);
+    }
+    return c.out.size() == before;
+}
+
+std::chrono::microseconds processor_time(const Conversation& c) {
+    std::ifstream stat("/proc/" + std::to_string(c.pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command's name, which ends at the last ')': utime and stime are the
+    // 12th and 13th of them, in clock ticks.
+    std::istringstream fields(text.substr(text.rfind(')') + 1));
+    std::string field;
+    for (int i = 0; i < 11; ++i)
+        fields >> field;
+    long long user = 0;
+    long long system = 0;
+    require(static_cast<bool>(fields >> user >> system), "/proc/PID/stat");
+    return std::chrono::microseconds((user + system) * 1000000 / sysconf(_SC_CLK_TCK));
 }
 
 bool send_input(Conversation& c, std::string_view text) {
@@ -369,6 +411,13 @@ RunResult await_end(Conversation& c) {
     RunResult result;
     result.out = c.out;
     return finish(std::exchange(c.pid, -1), s, "", {}, result);
+}
+
+std::string cat(std::initializer_list<std::string_view> pieces) {
+    std::string all;
+    for (std::string_view piece : pieces)
+        all += piece;
+    return all;
 }
 
 std::string after_banner(const std::string& out) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,9 @@ enum class Stream {
     directory,    // stdin only: "/" opened for reading, so read fails with EISDIR
     dev_full,     // stdout only: every write fails with ENOSPC
     reader_gone,  // stdout only: a pipe whose read end is already closed
-    terminal,     // stdout only: a pseudo-terminal without output processing
+    terminal,     // a pseudo-terminal without output processing or echo; as stdin, only in a
+                  // conversation, whose `feed` is then its master
+    wrong_way,    // "/dev/null" opened only for the other direction, so the call fails with EBADF
 };
 
 // How the test's side of a pipe keeps pace: it starts late, then moves at most `piece` bytes at a
@@ -30,6 +33,7 @@ struct Pacing {
 struct RunSetup {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;
+    Stream error = Stream::pipe;  // or wrong_way
     // O_NONBLOCK on the child's ends of its pipes, set before the fork, so that the child shares
     // file descriptions that are already non-blocking.
     bool nonblocking = false;
@@ -72,13 +76,19 @@ struct Conversation {
     ~Conversation();
 };
 
-// Starts the program with a pipe on each standard descriptor; of the setup only `nonblocking`
-// and `launcher` apply.
+// Starts the program with a pipe on each standard descriptor, or a terminal on standard input;
+// of the setup only `input`, `nonblocking` and `launcher` apply.
 void start_conversation(Conversation& c, const RunSetup& setup = {});
 
 // Reads standard output until everything read so far is exactly `expected`. False as soon as it
 // stops being the beginning of `expected`, when the output ends, or when the limit passes.
 bool await_output(Conversation& c, std::string_view expected, std::chrono::milliseconds limit);
+
+// Collects standard output for `span`; true when nothing arrived.
+bool stays_quiet(Conversation& c, std::chrono::milliseconds span);
+
+// The user and system time the running program has taken so far.
+std::chrono::microseconds processor_time(const Conversation& c);
 
 // False when the program no longer reads its input.
 bool send_input(Conversation& c, std::string_view text);
@@ -97,6 +107,9 @@ RunResult end_conversation(Conversation& c);
 
 // The same with standard input left open, for a program that ends by itself.
 RunResult await_end(Conversation& c);
+
+// The pieces of an expected text, joined.
+std::string cat(std::initializer_list<std::string_view> pieces);
 
 // The output after the banner's closing empty line; the whole output when there is no banner.
 std::string after_banner(const std::string& out);

@@ -1,0 +1,138 @@
+// The real binary reading answers: in pieces of any size, across its buffer's refill, at the end
+// of input, decided only once the line has ended, and in memory that a long line does not grow.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr std::string_view first = "Enter the first  fib: ";
+constexpr std::string_view second = "Enter the second fib: ";
+constexpr std::string_view rejected = "That is not a valid number\n";
+constexpr std::string_view not_utf8 =
+    "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
+    "not contain valid UTF-8\" }";
+
+// Answers cut, one byte per read, inside multi-byte white space, inside sequences, between a sign
+// and its digits, before the line feed, and a line whose white space straddles the reader's
+// 8192-byte buffer: each byte on its own comes to what the whole session comes to.
+TEST(AnswersInPieces, AreDecidedAsWhole) {
+    const std::string session = "\u3000\u00a0-4\u2029\r\n+\u30007\n\u0800\n\u2028 5\u205f\n" +
+                                std::string(8190, ' ') + "\u30003\n+2\n";
+    RunResult whole = run_program(session);
+    ASSERT_EQ(whole.exit_status, 0);
+    EXPECT_NE(whole.out.find("Continuing"), std::string::npos) << after_banner(whole.out);
+    RunSetup bytewise;
+    bytewise.feeding = {milliseconds(0), 1, milliseconds(0)};
+    RunSetup paced;
+    paced.feeding = {milliseconds(0), 3, milliseconds(1)};
+    for (const RunSetup& setup : {bytewise, paced}) {
+        RunResult run = run_program(session, setup);
+        EXPECT_TRUE(run.out == whole.out) << after_banner(run.out);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exit_status, 0);
+    }
+}
+
+// The end of input inside a sequence, a white-space code point's included, fails the read; after
+// whole code points it ends the last answer, and then the dialogue.
+struct EndingCase {
+    std::string input;
+    std::string output;  // after the banner
+    bool fails;
+};
+
+class InputEnding : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(InputEnding, EndsTheLastAnswer) {
+    RunResult run = run_program(GetParam().input);
+    EXPECT_EQ(after_banner(run.out), GetParam().output);
+    EXPECT_EQ(report_message(run.err), GetParam().fails ? not_utf8 : "");
+    EXPECT_EQ(run.exit_status, GetParam().fails ? 101 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, InputEnding,
+                         testing::Values(EndingCase{"1\n\xe3\x80", cat({first, second}), true},
+                                         EndingCase{"7\xe3", std::string(first), true},
+                                         EndingCase{"\xf0\x9f\x99", std::string(first), true},
+                                         EndingCase{"7\xe3\x80\x80", cat({first, second}), false},
+                                         EndingCase{"\xe3\x80\x80", cat({first, rejected, first}),
+                                                    false},
+                                         EndingCase{"-", cat({first, rejected, first}), false}));
+
+// A line is decided at its line feed, and not before: a script that sends an answer in pieces
+// sees nothing until the answer ends, even when the line is already bound to be rejected or to
+// fail.
+TEST(AnswersInPieces, AreDecidedOnlyAtTheLineFeed) {
+    struct Step {
+        std::string_view piece;
+        std::string output;  // empty: nothing comes of it
+    };
+    const std::vector<std::vector<Step>> dialogues = {
+        {{"4", ""}, {"2", ""}, {"\u3000", ""}, {"\n", std::string(second)}},
+        {{"x", ""}, {"1", ""}, {"\n", cat({rejected, first})}},
+        {{"1\xff", ""}, {"2", ""}, {"\n", ""}},  // the report follows, on standard error
+    };
+    constexpr milliseconds limit(10000);
+    for (const std::vector<Step>& steps : dialogues) {
+        Conversation c;
+        start_conversation(c);
+        std::string expected = run_program("").out;
+        ASSERT_TRUE(await_output(c, expected, limit));
+        for (const Step& step : steps) {
+            ASSERT_TRUE(send_input(c, step.piece));
+            if (step.output.empty()) {
+                EXPECT_TRUE(stays_quiet(c, milliseconds(200))) << after_banner(c.out);
+                continue;
+            }
+            expected += step.output;
+            EXPECT_TRUE(await_output(c, expected, limit)) << after_banner(c.out);
+        }
+        RunResult run = end_conversation(c);
+        const bool fails = steps.front().piece == "1\xff";
+        EXPECT_EQ(report_message(run.err), fails ? not_utf8 : "");
+        EXPECT_EQ(run.exit_status, fails ? 101 : 0);
+    }
+}
+
+// Why the program's memory cannot be limited here, or empty when it can: the limit would fall
+// on an emulator running it, or on a sanitizer's shadow memory.
+std::string why_memory_cannot_be_limited() {
+#ifdef TARVELLE_EMULATOR
+    return "the limit would apply to the emulator, not to the program";
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    return "AddressSanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return "AddressSanitizer reserves more address space than the limit";
+#endif
+#endif
+    return "";
+}
+
+// Lines longer than the address space the program may have are answered as short ones are.
+TEST(LongAnswers, NeedNoMoreMemoryThanShortOnes) {
+    if (std::string reason = why_memory_cannot_be_limited(); !reason.empty())
+        GTEST_SKIP() << reason;
+    constexpr std::size_t long_line = 80 << 20;  // beyond the limit below
+    RunSetup limited;
+    limited.launcher = {"/bin/sh", "-c", "ulimit -v 65536 && exec \"$0\""};
+    const std::string short_session("\0\n1\n1\n2\n3\n", 10);
+    std::string long_session(long_line, '\0');
+    long_session +=
+        "\n" + std::string(long_line, '0') + "1\n1\n2\n" + std::string(long_line, ' ') + "3\n";
+    RunResult expected = run_program(short_session);
+    RunResult run = run_program(long_session, limited);
+    EXPECT_EQ(run.out, expected.out);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
+}
+
+}  // namespace

@@ -156,7 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t taken = 0;
     while (!scanner.complete() && taken < input.size()) {
         std::size_t length = lengths.next(input.size() - taken);
-        std::size_t took = scanner.take(input.substr(taken, length));
+        // Each read's bytes in a buffer of their own, so that a look before them is caught.
+        const std::vector<char> read(input.begin() + taken, input.begin() + taken + length);
+        std::size_t took = scanner.take(std::string_view(read.data(), read.size()));
         require(took == length || scanner.complete(), "a read was taken only in part");
         taken += took;
     }

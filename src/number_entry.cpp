@@ -176,38 +176,40 @@ std::size_t AnswerScanner::take(std::string_view bytes) {
     const unsigned char* const end = first + bytes.size();
     const unsigned char* at = first;
     while (at != end) {
-        if (not_utf8_)
-            return static_cast<std::size_t>(at - first) +
-                   skip_to_line_end(bytes.substr(static_cast<std::size_t>(at - first)));
+        const auto taken = static_cast<std::size_t>(at - first);
+        if (not_utf8_) return taken + skip_to_line_end(bytes.substr(taken));
         const unsigned char byte = *at;
-        if (continuations_ == 0 && byte < 0x80) {
-            ++at;
-            if (byte == '\n') {
-                complete_ = true;
-                break;
-            }
-            take_code_point(byte);
-            if (absorbs(byte)) at += repeated_length(at, end, 1);
-        } else if (continuations_ == 0) {
-            // A byte that breaks the UTF-8 is left to the search for the line feed, as it may be
-            // one.
-            if (!start_sequence(byte)) continue;
-            ++at;
-        } else if (byte < next_lowest_ || byte > next_highest_) {
-            not_utf8_ = true;
-        } else {
-            ++at;
-            code_point_ = code_point_ << 6 | (byte & 0x3F);
-            next_lowest_ = 0x80;
-            next_highest_ = 0xBF;
-            if (--continuations_ != 0) continue;
-            take_code_point(code_point_);
-            // A run is measured against a code point that came whole in these bytes.
-            if (static_cast<std::size_t>(at - first) >= length_ && absorbs(code_point_))
-                at += repeated_length(at, end, length_);
+        if (byte == '\n' && continuations_ == 0) {
+            complete_ = true;
+            return taken + 1;
         }
+        // A byte that breaks the UTF-8 stays for the search for the line feed: it may be one.
+        if (!take_utf8_byte(byte)) continue;
+        ++at;
+        if (continuations_ != 0) continue;
+        take_code_point(code_point_);
+        // A run is measured against a code point that came whole in these bytes.
+        if (taken + 1 >= length_ && absorbs(code_point_)) at += repeated_length(at, end, length_);
     }
-    return static_cast<std::size_t>(at - first);
+    return bytes.size();
+}
+
+bool AnswerScanner::take_utf8_byte(unsigned char byte) {
+    if (continuations_ == 0) {
+        if (byte >= 0x80) return start_sequence(byte);
+        code_point_ = byte;
+        length_ = 1;
+        return true;
+    }
+    if (byte < next_lowest_ || byte > next_highest_) {
+        not_utf8_ = true;
+        return false;
+    }
+    code_point_ = code_point_ << 6 | (byte & 0x3F);
+    next_lowest_ = 0x80;
+    next_highest_ = 0xBF;
+    --continuations_;
+    return true;
 }
 
 bool AnswerScanner::start_sequence(unsigned char lead) {

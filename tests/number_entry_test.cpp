@@ -29,7 +29,8 @@ std::string describe(const Answer& answer) {
 }
 
 // The answer of a line fed in pieces that end at the given offsets, with the bytes it took;
-// without offsets, in one piece. At the end the input is taken as ended.
+// without offsets, in one piece. At the end the input is taken as ended. Each piece comes in a
+// buffer of its own, as a read's bytes do, so that a look before its start is out of bounds.
 struct Decided {
     Answer answer;
     std::size_t taken;
@@ -44,7 +45,8 @@ Decided decide_in_pieces(std::string_view bytes, const std::vector<std::size_t>&
     ends.push_back(bytes.size());
     for (std::size_t to : ends) {
         if (scanner.complete()) break;
-        std::size_t took = scanner.take(bytes.substr(from, to - from));
+        const std::vector<char> piece(bytes.begin() + from, bytes.begin() + to);
+        std::size_t took = scanner.take(std::string_view(piece.data(), piece.size()));
         EXPECT_TRUE(took == to - from || scanner.complete()) << "stopped early at " << from + took;
         taken += took;
         from = to;
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         AnswerCase{"42", Int128{42}}, AnswerCase{"+42", Int128{42}}, AnswerCase{"-42", Int128{-42}},
         AnswerCase{"-0", Int128{0}}, AnswerCase{"0000042", Int128{42}}, AnswerCase{"0", Int128{0}},
-        AnswerCase{"09", Int128{9}}, AnswerCase{std::string(40, '0') + "7", Int128{7}},
+        AnswerCase{"09", Int128{9}}, AnswerCase{"1000", Int128{1000}},
+        AnswerCase{"-100", Int128{-100}}, AnswerCase{std::string(40, '0') + "7", Int128{7}},
         AnswerCase{"-" + std::string(40, '0') + "7", Int128{-7}},
         AnswerCase{"170141183460469231731687303715884105727", max},
         AnswerCase{"-170141183460469231731687303715884105728", min},

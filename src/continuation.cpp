@@ -89,8 +89,8 @@ std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& fact
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
     // The first term is computed before the opening rule's write, for the register allocation of
-    // the loop below: this way round a zero row costs 72.7 instructions, the other 73.7
-    // (bench/row_instructions.sh).
+    // the loop below: this way round a zero row costs about one instruction less, and a real or
+    // unequal row half a one more (bench/README.md); zero terms make the tables that run long.
     const std::optional<Int128> third = next_term(rule, first, second);
     write_text(table_rule);
     if (!third) {

@@ -66,8 +66,7 @@ std::string failure_text(int failure, std::string_view took_nothing) {
 // The rest of a send after a first write that did not take the whole text; `n` is what that
 // write returned, and errno still holds its error. Out of line, so that the common path of send,
 // inlined into the table's loop, needs no stack frame of its own: inlined, this loop costs every
-// table row about 30 instructions more (bench/row_instructions.sh: real rows 355.5 against 386.6,
-// zero rows 72.7 against 101.7).
+// table row about 30 instructions more (bench/README.md).
 [[gnu::noinline]] SendResult finish_send(std::string_view text, ssize_t n) {
     SendResult result;
     for (;;) {
@@ -140,8 +139,8 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 }
 
 // Completed lines after pending text: in the same write as it when they fit, else after it. Out
-// of line for the same reason as finish_send: inlined, it costs every table row 20 instructions
-// (real rows 355.5 against 377.0, zero rows 72.7 against 92.7).
+// of line for the same reason as finish_send: inlined, it costs every table row about 20
+// instructions more (bench/README.md).
 [[gnu::noinline]] void write_lines_after_pending(std::string_view lines, SourceLocation where) {
     if (writer.pending + lines.size() > writer_capacity) {
         send_pending_or_fail(where);

@@ -10,22 +10,14 @@
 
 #include "console_output.hpp"
 
+using namespace row_layout;
+
 namespace {
 
 constexpr std::string_view out_of_numbers = "Ran out of numbers \U0001F641\n";
 // Two hyphens, a bar, 38 hyphens, a bar, 38 hyphens: the line above and below every table.
 constexpr std::string_view table_rule =
     "--|--------------------------------------|--------------------------------------\n";
-
-// The fields: the counter right-aligned, the lower end right-aligned, the upper end
-// left-aligned, each padded to its width and pushing the rest of the row right when wider.
-constexpr std::size_t counter_width = 2;
-constexpr std::size_t lower_width = 36;
-constexpr std::size_t upper_width = 36;
-constexpr std::string_view separator = " - ";
-constexpr std::string_view after_counter = ": ";
-// Where the separator stands in the line: after room for a block and the widest lower text.
-constexpr std::size_t separator_offset = TableRows::copy_width + max_fixed_text(2);
 
 std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
     return rule == Rule::additive ? checked_add(earlier, later) : checked_sub(earlier, later);
@@ -34,13 +26,13 @@ std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
 // A short text's field is copied in one block together with the spaces around the text; a
 // longer text, which fills more than its field, alone.
 bool is_short(std::string_view text) {
-    return text.size() <= TableRows::copy_width;
+    return text.size() <= copy_width;
 }
 
 // Places a staged text left-aligned at `field`, then the line feed; returns the row's end.
 char* place_left_aligned(char* field, std::string_view staged) {
     if (is_short(staged)) {
-        std::memcpy(field, staged.data(), TableRows::copy_width);  // a size known here is cheap
+        std::memcpy(field, staged.data(), copy_width);  // a size known here is cheap
     } else {
         std::memcpy(field, staged.data(), staged.size());
     }
@@ -53,7 +45,7 @@ char* place_left_aligned(char* field, std::string_view staged) {
 char* place_right_aligned(char* field_end, std::string_view staged) {
     char* const begin = field_end - std::max(staged.size(), lower_width);
     if (is_short(staged)) {
-        constexpr std::size_t block = TableRows::copy_width;
+        constexpr std::size_t block = copy_width;
         std::memcpy(field_end - block, staged.data() + staged.size() - block, block);
     } else {
         std::memcpy(begin, staged.data(), staged.size());
@@ -65,7 +57,7 @@ char* place_right_aligned(char* field_end, std::string_view staged) {
 // block of spaces before the text covers both the field's padding and the text's scratch.
 char* write_right_aligned(char* field_end, double lower) {
     char* const text = write_fixed_text_backwards(field_end, lower, 2);
-    std::memset(text - TableRows::copy_width, ' ', TableRows::copy_width);
+    std::memset(text - copy_width, ' ', copy_width);
     return std::min(text, field_end - lower_width);
 }
 
@@ -97,8 +89,8 @@ std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& fact
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
     // The first term is computed before the opening rule's write, for the register allocation of
-    // the loop below: this way round a zero row costs 72.7 instructions, the other 73.7
-    // (bench/row_instructions.sh).
+    // the loop below: this way round a zero row costs about one instruction less, and a real or
+    // unequal row half a one more (bench/README.md); zero terms make the tables that run long.
     const std::optional<Int128> third = next_term(rule, first, second);
     write_text(table_rule);
     if (!third) {
@@ -126,13 +118,6 @@ void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, 
 }
 
 TableRows::TableRows(Int128 first_counter) {
-    // A block copied with a short text carries all of its field's padding and stays in the line;
-    // the spaces written before a lower text cover its field's padding and the text's scratch;
-    // the counter before the ends fits in a block.
-    static_assert(copy_width >= lower_width && copy_width >= upper_width);
-    static_assert(copy_width >= fixed_text_scratch && copy_width >= sizeof counter_);
-    static_assert(copy_width <= separator_offset &&
-                  separator_offset + separator.size() + copy_width <= sizeof line_);
     assert(first_counter > 0);
     counter_.fill(' ');
     char* const digits_end = counter_.end() - after_counter.size();
@@ -163,13 +148,13 @@ std::string_view TableRows::repeat_row() {
 
 // Where a text in the staging buffer ends: a block of spaces follows.
 char* TableRows::staging_text_end() {
-    return upper_staging_.end() - copy_width;
+    return upper_staging_.data() + staged_text_end;
 }
 
 // The upper end's text, written backwards into the staging buffer, all spaces around it.
 std::string_view TableRows::stage_upper_end(double upper) {
     char* const text = write_fixed_text_backwards(staging_text_end(), upper, 2);
-    std::memset(text - fixed_text_scratch, ' ', fixed_text_scratch);
+    std::memset(text - text_scratch, ' ', text_scratch);
     return {text, static_cast<std::size_t>(staging_text_end() - text)};
 }
 
@@ -186,7 +171,7 @@ void TableRows::clear_staging(std::string_view staged) {
 void TableRows::lay_out_ends(double lower, double upper) {
     char* const middle = line_.data() + separator_offset;
     const std::string_view upper_text = stage_upper_end(upper);
-    char* const end = place_left_aligned(middle + separator.size(), upper_text);
+    char* const end = place_left_aligned(line_.data() + upper_offset, upper_text);
     // A deviation of 0, and every zero term, give both ends the same text.
     char* const begin = same_bits(lower, upper) ? place_right_aligned(middle, upper_text)
                                                 : write_right_aligned(middle, lower);

@@ -17,24 +17,95 @@
 // after `second` does, the message closes the table alone.
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation);
 
+// The sizes of a table row and of the buffers TableRows lays it out in, all in one place, and
+// the drawing they make.
+namespace row_layout {
+
+// The fields: the counter right-aligned, the lower end right-aligned, the upper end
+// left-aligned, each padded to its width and pushing the rest of the row right when wider.
+inline constexpr std::size_t counter_width = 2;
+inline constexpr std::size_t lower_width = 36;
+inline constexpr std::size_t upper_width = 36;
+inline constexpr std::string_view after_counter = ": ";
+inline constexpr std::string_view separator = " - ";
+
+// The size of the blocks in which short texts are copied with their padding: a sign, 39
+// digits, the point and the places fit, as does the counter with its ": ".
+inline constexpr std::size_t copy_width = 48;
+// The widest end, a sign, 309 digits, the point and two places, and the characters before a
+// text that writing it may change (as number_text.hpp has them).
+inline constexpr std::size_t widest_end = max_fixed_text(2);
+inline constexpr std::size_t text_scratch = fixed_text_scratch;
+// Spaces, then the counter's digits, then ": ". A counter never needs more than the 39 digits
+// of 2^127, so the first place always holds a space.
+inline constexpr std::size_t counter_size = max_integer_text + after_counter.size();
+
+// The line: a block's room, the lower end's, the separator, the upper end's, the line feed.
+inline constexpr std::size_t separator_offset = copy_width + widest_end;
+inline constexpr std::size_t upper_offset = separator_offset + separator.size();
+inline constexpr std::size_t line_size = upper_offset + widest_end + 1;
+// The upper end's staging buffer: scratch, the text ending at staged_text_end, a block.
+inline constexpr std::size_t staged_text_end = text_scratch + widest_end;
+inline constexpr std::size_t staging_size = staged_text_end + copy_width;
+
+// TableRows's buffers at these sizes, by offset from their starts, the numbers checked below.
+// The line, line_, has room for a block before the widest lower end, since a block of spaces
+// goes before every lower text and the counter's whole array before every lower field:
+//     0             48                           361  364                          677  678
+//     [ copy_width ][ widest_end: the lower end ][ - ][ widest_end: the upper end ][\n ]
+//
+// A row whose ends fit their fields, here counter 1 with 11.38 and 14.63, where
+// B = 361 - lower_width and L = 364 + upper_width:
+//     B-42              B-4   B                  361  364                L   L+1       412
+//     [     spaces     ][ 1: ][            11.38][ - ][14.63            ][\n][ spaces ]
+//     '-- counter_ ----------''-- lower_width --'     '-- upper_width --'
+//                                                     '-- copy_width: the upper block '
+//                       ^ the row begins                                     ^ ends_end_
+//                             ^ ends_begin_
+// The lower text, written in place, ends against the separator; the copy_width spaces written
+// before it cover its scratch and its field's padding, and lie under the counter. Equal ends
+// take the upper end's block instead, copied to end at the separator. A wider end moves
+// ends_begin_ back to its first character, or its line feed and ends_end_ on; a counter of more
+// than counter_width digits moves the row's beginning back.
+//
+// The counter, counter_, right-aligned before its ": ", and the upper end's staging buffer,
+// upper_staging_, all spaces between rows:
+//     0                                 40  42
+//     [   spaces    ][  1 to 39 digits ][: ]
+//     0               16            329           377
+//     [ text_scratch ][ widest_end ][ copy_width ]
+static_assert(copy_width == 48 && widest_end == 313 && separator_offset == 361 &&
+                  upper_offset == 364 && line_size == 678 && counter_size == 42 &&
+                  text_scratch == 16 && staged_text_end == 329 && staging_size == 377,
+              "the drawing above shows these sizes: redraw it");
+
+// A block copied with a short text carries all of its field's padding and stays within the room
+// of an end; the block of spaces written before a lower text covers its field's padding and the
+// text's scratch; the counter's array before the ends fits in the block's room at the line's
+// start and holds its field.
+static_assert(copy_width >= lower_width && copy_width >= upper_width,
+              "a field wider than a block would be copied short of its padding");
+static_assert(copy_width <= widest_end, "a block would reach past the room of an end");
+static_assert(copy_width >= text_scratch, "the spaces before a lower text would leave scratch");
+static_assert(copy_width >= counter_size, "the counter before the widest ends would not fit");
+static_assert(counter_width + after_counter.size() <= counter_size,
+              "the counter's field would begin before its array");
+
+}  // namespace row_layout
+
 // The rows of one table, made so that each field is written once, at its final place in one line
 // buffer that lives as long as the table: a row costs its two number texts and a few copies of
 // fixed size, and goes to the writer as it stands. A row whose ends repeat the row before costs
 // only its counter.
 //
-// The separator " - " between the columns stands at a fixed offset. The lower end is written
-// backwards from it, so that it ends right-aligned without being moved; the counter goes before
-// the lower end's field, wherever that begins. The upper end is written backwards into a staging
+// The separator stands at a fixed offset in the line. The lower end is written backwards from
+// it, so that it ends right-aligned against it without being moved; the counter goes before the
+// lower end's field, wherever that begins. The upper end is written backwards into a staging
 // buffer lined with spaces, then copied after the separator together with the spaces that pad it
-// to its field's width:
-//
-//     line_: | room for the widest lower end         | " - " | widest upper end  | '\n' |
-//                 [ counter ": "][    lower end ]                [upper end   ]'\n'
-//                 ^ the row begins  ^ ends_begin_  ^ separator               ^ ends_end_
-//
-// Every text up to copy_width characters (all but the widest ends) is copied as a block of
-// exactly that many, its padding included, since a copy of a size known at compile time is a few
-// stores; a longer text, which overflows its field, is copied as long as it is.
+// to its field's width. Every text up to copy_width characters (all but the widest ends) is
+// copied as a block of exactly that many, its padding included, since a copy of a size known at
+// compile time is a few stores; a longer text, which overflows its field, is copied as long as
+// it is. row_layout above draws the buffers.
 class TableRows {
   public:
     // Ready for the row whose counter is `first_counter`, which is above zero.
@@ -48,10 +119,6 @@ class TableRows {
     // zero terms, the only kind that runs long, is all such rows but its first.
     std::string_view repeat_row();
 
-    // The size of the blocks in which short texts are copied with their padding: a sign, 39
-    // digits, the point and the places fit, as does the counter with its ": ".
-    static constexpr std::size_t copy_width = 48;
-
   private:
     std::string_view stage_upper_end(double upper);
     void clear_staging(std::string_view staged);
@@ -60,16 +127,10 @@ class TableRows {
     void count_up();
     bool invariants_hold() const;
 
-    // Spaces, then the counter's digits, then ": ". A counter never needs more than the 39 digits
-    // of 2^127, so the first place always holds a space.
-    std::array<char, max_integer_text + 2> counter_;
+    std::array<char, row_layout::counter_size> counter_;
     std::size_t counter_digits_;
-    // Room for a block before the widest lower text (the counter, or the spaces written over the
-    // text's scratch), the widest texts of both columns, the separator and the line feed.
-    std::array<char, copy_width + 2 * max_fixed_text(2) + 3 + 1> line_;
-    // Room for the scratch before the widest text, the text, then a block of spaces; all spaces
-    // between rows.
-    std::array<char, fixed_text_scratch + max_fixed_text(2) + copy_width> upper_staging_;
+    std::array<char, row_layout::line_size> line_;
+    std::array<char, row_layout::staging_size> upper_staging_;
     // The ends of the last row, laid out in line_ from ends_begin_ to ends_end_ (its line feed
     // included), until the next row's ends replace them.
     std::size_t ends_begin_ = 0;

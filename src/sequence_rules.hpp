@@ -26,8 +26,8 @@ enum class Rule {
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
 // Inline, so that the scale of a constant count of places is folded away: a table calls it twice
-// a row, and a real row costs 355.5 instructions so against 356.5 out of line, even with
-// link-time optimisation (bench/row_instructions.sh).
+// a row, and out of line it costs a row about one instruction more, even with link-time
+// optimisation (bench/README.md).
 inline double round_places(double x, int places) {
     double scale = 1.0;
     for (int i = 0; i < places; ++i)

@@ -111,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
                        out_of_numbers + rule_line}),
     [](const testing::TestParamInfo<Transcript>& info) { return info.param.name; });
 
+// Deviations whose 1 - v and 1 + v are inexact in doubles, beside terms large enough that the
+// last place of a factor moves an end by a hundredth: a factor made the other way round, as
+// 2 - (1 - v) for the upper end or 2 - (1 + v) for the lower, shows. The ends were worked out
+// apart from the program, in exact rational arithmetic on the doubles of each step.
+INSTANTIATE_TEST_SUITE_P(
+    FactorsThatRound, Cycle,
+    testing::Values(Transcript{"OneSixth", "16816794599750\n33633589199500\n42041986499375\n1\n",
+                               first_condition + header("16.67") +
+                                   row("1", "70069977498958.34", "98097968498541.69") + rule_line},
+                    Transcript{"FiveTwentyFourths",
+                               "9498328731540\n13297660224156\n18046824589926\n1\n",
+                               first_condition + header("20.83") +
+                                   row("1", "28574138934049.50", "43613159425654.50") + rule_line},
+                    Transcript{"SevenSixths", "893087897401\n4465439487005\n11610142666213\n1\n",
+                               first_condition + header("116.67") +
+                                   row("1", "-1637327811901.83", "21285261554723.84") + rule_line},
+                    Transcript{"MinusOneSeventh",
+                               "1479097926854\n6655940670843\n-4437293780562\n1\n",
+                               header("-14.29") +
+                                   row("1", "13523181045522.29", "10142385784141.71") + rule_line}),
+    [](const testing::TestParamInfo<Transcript>& info) { return info.param.name; });
+
 // The rows of a sequence computed here with plain 128-bit arithmetic, widened by a deviation of
 // zero: each column is the term rounded to two places through a scaling by 100.
 std::string reference_rows(Int128 earlier, Int128 later, bool additive, int count) {

@@ -18,8 +18,8 @@ constexpr std::uint64_t ten_to_19 = powers_of_ten[19];
 // it is a normalised divisor, and v = floor((2^128 - 1) / 10^19) - 2^64 fits in a word. For
 // high < 10^19 the quotient fits in a word; the estimate from v * high is at most one too large
 // or too small, which the two corrections settle. The arithmetic is modulo 2^64 and 2^128 as the
-// algorithm has it. The compiler's 128-bit division, a call, costs real rows 377.4 instructions
-// instead of 354.8 and unequal rows 591.8 instead of 546.4.
+// algorithm has it. The compiler's 128-bit division, a call, costs a real row about 22
+// instructions more and an unequal row about 44 (bench/README.md).
 constexpr std::uint64_t inverse_of_ten_to_19 =
     static_cast<std::uint64_t>(~UInt128{0} / ten_to_19 - (UInt128{1} << 64));
 
@@ -72,8 +72,8 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
 // x * 103 >> 10 below 179), and the lanes come out in the order of the characters. Returns how
 // many of the sixteen are leading zeros, at most fifteen: the last digit always counts. The
-// two halves of store_eight_digits in turn cost real rows 408.3 instructions instead of 354.8,
-// unequal rows 653.8 instead of 546.4.
+// two halves of store_eight_digits in turn cost a real row about 53 instructions more, an
+// unequal row about 106 (bench/README.md).
 int store_sixteen_digits(char* out, std::uint64_t n) {
     assert(n < sixteen_digit_unit);
     const std::uint64_t high = n / eight_digit_unit;
@@ -98,7 +98,7 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
     // Bit i of the mask is set when the digit at out[i] is a zero, so the leading zeros are the
     // run of ones at its low end. Read from the digits at hand, they cost less than from n with
-    // digit_count: real rows 354.8 instructions instead of 371.3, unequal 546.4 instead of 579.7.
+    // digit_count, by about 16 instructions a real row and 33 an unequal one (bench/README.md).
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, __m128i{})));
     return std::countr_one(zeros & 0x7fffU);
 #else
@@ -165,8 +165,9 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     assert(count >= 0 && count <= 19);
-    // A local, which the character stores cannot change, so that it stays in a register; through
-    // the reference, real rows cost 354.9 instructions instead of 354.8.
+    // A local, which the character stores cannot change, so that it stays in a register and is
+    // not read again after each store. Table rows do not come this way and cost the same either
+    // way (bench/README.md).
     std::uint64_t rest = n;
     for (; count >= 8; count -= 8) {
         const std::uint64_t high = rest / eight_digit_unit;
@@ -199,8 +200,8 @@ TenToNineteenths divide_by_ten_to_19(UInt128 n) {
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     // Written out rather than as a loop, which would keep its constants in registers saved at
-    // every call for the sake of the rare third piece: as a loop, real rows cost 360.8
-    // instructions instead of 354.8, unequal rows 558.7 instead of 546.4.
+    // every call for the sake of the rare third piece: as a loop, a real row costs about 5
+    // instructions more, an unequal row about 11 (bench/README.md).
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
     const TenToNineteenths lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);

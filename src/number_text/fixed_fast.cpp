@@ -23,8 +23,8 @@ Unsigned round_shifted(Unsigned value, int shift) {
 
 // At most three places of a magnitude below 2^52: significand × 10^places stays below
 // 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is under half a
-// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions (real
-// rows 354.8 instead of 376.2, unequal 546.4 instead of 589.1).
+// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions, about
+// 8 a real row and 16 an unequal one (bench/README.md).
 bool is_small(DoubleParts parts, int places) {
     return places <= 3 && parts.exponent < 0;
 }
@@ -45,8 +45,8 @@ char* write_places_backwards(char* end, std::uint64_t units, int places) {
 
 char* write_small_backwards(char* end, std::uint64_t units, int places) {
     if (places == 0) return write_digits_backwards(end, units);
-    // The table's two places, divisions by a constant: real rows 354.8 instructions instead of
-    // 368.6 through write_places_backwards, unequal 546.4 instead of 573.3.
+    // The table's two places, divisions by a constant: through write_places_backwards a real row
+    // costs about 20 instructions more, an unequal row about 40 (bench/README.md).
     if (places == 2) {
         end = write_two_digits_backwards(end, units % 100);
         *--end = '.';

@@ -6,31 +6,59 @@
 #   invalid      letters, then a byte that is not UTF-8, then a line feed
 # For each it prints the peak resident memory against that of a short session (one cycle of four
 # short answers), and the time against a floor, bench/read_floor.c, which reads the same file
-# 8192 bytes at a time and finds its line feeds with memchr. The program and the floor take
-# turns, TURNS times (default 5), and the ratio is the median of the turns' own ratios, with its
-# range. PROGRAM, when given, is measured instead of the program built here: an older build, say.
-# Usage: bench/long_answers.sh [MIB [TURNS [PROGRAM]]]. Status 0 whatever the figures.
+# 8192 bytes at a time and finds its line feeds with memchr. A program and the floor take turns,
+# TURNS times (default 5), and the ratio is the median of the turns' own ratios, with its range.
+# PROGRAM, when given, is measured beside the program built here: an older build, say. With
+# --variants, so is each variant in bench/variants/answers/, a patch that undoes one shape kept
+# for the speed of long answers, built from a copy of the working tree in build-variants/.
+# Usage: bench/long_answers.sh [--variants] [MIB [TURNS [PROGRAM]]]. Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
+variants=false
+if [ "${1:-}" = --variants ]; then
+    variants=true
+    shift
+fi
 mib=${1:-256}
 turns=${2:-5}
 build="$root/build-bench"
+release=(-DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF)
+build_into "$build" "${release[@]}"
+labels=("as it is")
+programs=("$build/src/tarvelle")
 if [ -n "${3:-}" ]; then
-    program=$(realpath "$3")
-else
-    build_into "$build" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF
-    program="$build/src/tarvelle"
+    labels+=("$3")
+    programs+=("$(realpath "$3")")
 fi
-mkdir -p "$build"
+if $variants; then
+    for patch_file in "$root"/bench/variants/answers/*.patch; do
+        name=$(basename "$patch_file" .patch)
+        tree="$root/build-variants/answers-$name"
+        copy_with_patch "$tree" "$patch_file" || {
+            echo "$name no longer applies (see $tree.log): remake the patch or drop it" >&2
+            exit 1
+        }
+        cmake -S "$tree" -B "$tree/build" -G Ninja "${release[@]}" >&2 && cmake --build "$tree/build" >&2
+        labels+=("$name")
+        programs+=("$tree/build/src/tarvelle")
+    done
+fi
 c++ -O2 -std=c++20 -o "$build/measure" "$root/bench/measure.cpp"
 cc -O2 -o "$build/read_floor" "$root/bench/read_floor.c"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-seconds() { "$build/measure" "$1" | cut -d' ' -f1; }
-peak_kib() { "$build/measure" "$1" | cut -d' ' -f2; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+seconds() { "$build/measure" "$1" | cut -d' ' -f1; }
+# The peak of PROGRAM alone, reading FILE, the median of TURNS runs: it varies by a few pages
+# from run to run with where the program is loaded. Its status, 101 for some kinds, does not
+# matter.
+peak_kib() {
+    for _ in $(seq "$turns"); do
+        { "$build/measure" -- "$1" <"$2" || true; } | cut -d" " -f2
+    done | median
+}
 
 bytes=$((mib * 1024 * 1024))
 # BYTE repeated to the answer's length.
@@ -52,20 +80,25 @@ write_kind() {
 }
 
 printf '1\n1\n2\n3\n' >"$work/short"
-short=$(peak_kib "'$program' < '$work/short' > /dev/null")
-echo "answers of $mib MiB from a file; $turns turns; a short session's peak memory: $short KiB"
-printf '%-12s %14s %12s %24s %10s %10s\n' kind "peak KiB" "over short" "time ratio (range)" tarvelle floor
+echo "answers of $mib MiB from a file; $turns turns"
+printf '%-12s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
+    "time ratio (range)" tarvelle floor
 for kind in spaces zeros ideographic nul nines letters invalid; do
     write_kind "$kind"
-    peak=$(peak_kib "'$program' < '$work/answer' > /dev/null 2>&1 || true")
-    : >"$work/turns"
-    for _ in $(seq "$turns"); do
-        echo "$(seconds "'$program' < '$work/answer' > /dev/null 2>&1 || true")" \
-            "$(seconds "'$build/read_floor' < '$work/answer' > /dev/null")" >>"$work/turns"
+    for i in "${!programs[@]}"; do
+        program=${programs[$i]}
+        short=$(peak_kib "$program" "$work/short")
+        peak=$(peak_kib "$program" "$work/answer")
+        : >"$work/turns"
+        for _ in $(seq "$turns"); do
+            echo "$(seconds "'$program' < '$work/answer' > /dev/null 2>&1 || true")" \
+                "$(seconds "'$build/read_floor' < '$work/answer' > /dev/null")" >>"$work/turns"
+        done
+        ratios=$(awk '{ print $1 / $2 }' "$work/turns")
+        printf '%-12s %-26s %10s %+8d %9.3f (%.3f-%.3f) %8.4fs %8.4fs\n' "$kind" \
+            "${labels[$i]:0:26}" "$peak" $((peak - short)) "$(median <<<"$ratios")" \
+            "$(sort -g <<<"$ratios" | head -n 1)" "$(sort -g <<<"$ratios" | tail -n 1)" \
+            "$(awk '{ print $1 }' "$work/turns" | median)" "$(awk '{ print $2 }' "$work/turns" | median)"
     done
-    ratios=$(awk '{ print $1 / $2 }' "$work/turns")
-    printf '%-12s %14s %+11d %9.3f (%.3f-%.3f) %9.4fs %9.4fs\n' "$kind" "$peak" $((peak - short)) \
-        "$(median <<<"$ratios")" "$(sort -g <<<"$ratios" | head -n 1)" \
-        "$(sort -g <<<"$ratios" | tail -n 1)" "$(awk '{ print $1 }' "$work/turns" | median)" \
-        "$(awk '{ print $2 }' "$work/turns" | median)"
 done
+echo "measured at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")"

@@ -17,8 +17,8 @@
 # Usage: bench/row_instructions.sh [--real N] [--unequal N] [--zero N]
 # (budgets in instructions per row; installs valgrind when missing). Status 1 over a budget.
 set -euo pipefail
-budget_real=358.4
-budget_unequal=551.7
+budget_real=356.5
+budget_unequal=549.8
 budget_zero=73.4
 while [ $# -gt 0 ]; do
     case $1 in

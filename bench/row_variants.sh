@@ -12,7 +12,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
-ensure_packages patch
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
@@ -53,12 +52,7 @@ printf '%-34s %5s%10s %5s%10s %5s\n' "as it is" "$base_real" "" "$base_unequal" 
 status=0
 for name in "${names[@]}"; do
     tree="$root/build-variants/$name"
-    rm -rf "$tree"
-    mkdir -p "$tree"
-    tar -C "$root" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-        tar -C "$tree" -xf -
-    if ! patch -d "$tree" -p1 --batch --forward --silent <"$root/bench/variants/$name.patch" \
-        >"$tree.log" 2>&1; then
+    if ! copy_with_patch "$tree" "$root/bench/variants/$name.patch"; then
         printf '%-34s no longer applies (see %s): remake the patch or drop the variant\n' \
             "$name" "$tree.log"
         status=1

@@ -57,3 +57,16 @@ run_micro_benchmark() {
         --benchmark_report_aggregates_only=true
     "$repo_root/build-bench/bench/$program" "$@"
 }
+
+# Copies the working tree, uncommitted changes included but no build folders, into TREE and
+# applies PATCH there, to build a variant of the program. Fails when the patch no longer applies;
+# patch's words are then in TREE.log.
+copy_with_patch() {
+    local tree=$1 patch_file=$2
+    ensure_packages patch
+    rm -rf "$tree"
+    mkdir -p "$tree"
+    tar -C "$repo_root" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
+        tar -C "$tree" -xf -
+    patch -d "$tree" -p1 --batch --forward --silent <"$patch_file" >"$tree.log" 2>&1
+}

@@ -148,8 +148,9 @@ std::uint64_t word_at(const unsigned char* at) {
 
 // How many of the bytes from `at` on repeat the `period` bytes before them, counted in whole
 // periods: as every byte in the run equals the one a period before it, the run is copies of
-// those bytes. Four words are compared in one test, and single words before single bytes, since a
-// long line is mostly such runs and this is what its bytes cost.
+// those bytes. A long line is mostly such runs, so this is what its bytes cost: compared a word
+// at a time, a run is read five to nine times as fast as byte by byte, and four words in one test
+// save about a tenth more (bench/README.md).
 std::size_t repeated_length(const unsigned char* at, const unsigned char* end, std::size_t period) {
     constexpr std::size_t word = sizeof(std::uint64_t);
     const unsigned char* run = at;

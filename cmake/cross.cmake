@@ -24,11 +24,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# qemu names its emulators by architecture, not by the triplet's first word.
+# qemu names its emulators by architecture, not by the triplet's first word: one for every
+# 32-bit x86 and one for every 32-bit ARM, whatever the processor level or float ABI, and IBM's
+# short name for 64-bit little-endian POWER. MIPS and RISC-V emulators (mipsel, mips64el,
+# riscv64) take the triplet's word as it is.
 if(processor MATCHES "^i[3-6]86$")
   set(qemu_architecture i386)
 elseif(processor MATCHES "^arm")
   set(qemu_architecture arm)
+elseif(processor STREQUAL "powerpc64le")
+  set(qemu_architecture ppc64le)
 else()
   set(qemu_architecture ${processor})
 endif()

@@ -73,8 +73,8 @@ struct RangeFactors {
 };
 
 RangeFactors range_factors(double deviation) {
-    const double lower = 1.0 - deviation;
-    const double upper = 1.0 + deviation;
+    const double lower = rounded_sum(1.0, -deviation);
+    const double upper = rounded_sum(1.0, deviation);
     return {lower, upper, same_bits(lower, upper)};
 }
 

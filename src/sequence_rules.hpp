@@ -37,6 +37,20 @@ inline double round_places(double x, int places) {
     return std::round(x * scale) / scale;
 }
 
+// a + b rounded once to the nearest double, ties to even, as IEEE addition rounds it; the program
+// adds and subtracts doubles only through it. Where doubles are computed in software on 32-bit ARM
+// (Debian's armel), GCC's routine keeps only a sticky bit of the smaller operand's low word when
+// the exponents lie exactly 33 apart, so that a sum that falls below the larger operand's binade,
+// as 1 - x does for x from 2^-33 to 2^-32, loses the bit that rounds it. There such sums are made
+// from the integer significands instead; everywhere else this is the plain sum, inline.
+#if defined(__arm__) && defined(__SOFTFP__)
+double rounded_sum(double a, double b);
+#else
+inline double rounded_sum(double a, double b) {
+    return a + b;
+}
+#endif
+
 Rule classify(Int128 first, Int128 second, Int128 third);
 
 // Additive: |(first + second - third) / (first + second)|, from 0 to +infinity.

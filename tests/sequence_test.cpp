@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <ios>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "4611686018427388415\n1\n5072854620270127257\n1\n",
                    first_condition + header("10") +
                        row("1", "4150517416584650240.00", "5072854620270128128.00") + rule_line},
+        // Sums of doubles whose exponents lie 33 apart round once, on every machine: otherwise
+        // a deviation just above -1 (here |ratio| - 1 for a ratio between 2^-33 and 2^-32) could
+        // end a last place off and the upper end be -1499999010887534.00,
+        Transcript{"DeviationNearMinusOneRoundsOnce",
+                   "10000000000000000000000000\n10000000000000000\n1500000000000000\n1\n",
+                   header("-100") +
+                       row("1", "-19999999958500000573423616.00", "-1500000121110556.25") +
+                       rule_line},
+        // and so could 1 - deviation for a deviation from 2^-33 to 2^-32, making the lower end
+        // -99999989979998000.00.
+        Transcript{"FactorJustBelowOneRoundsOnce",
+                   "100000000000000000\n-99999994999999000\n5000000999\n1\n",
+                   first_condition + header("0") +
+                       row("1", "-99999989979998016.00", "-99999990019998000.00") + rule_line},
         Transcript{"OverflowMidTable", min + "\n1\n0\n2\n",
                    first_condition + header("100") +
                        row("1", "-0.00", "-340282366920938463463374607431768211456.00") +
@@ -187,6 +204,23 @@ TEST(DoubleArithmetic, RoundsEveryResultToADouble) {
     volatile double factor = 1.0 + 0x1p-30;
     const double product = factor * factor;
     EXPECT_EQ(product - 1.0, 0x1p-29);
+}
+
+// 1 - x for x from 2^-33 to 2^-32, a sum whose operands' exponents lie 33 apart and that falls
+// below the larger one's binade, in every order and sign: rounded once, as the exact difference of
+// integers 2^85 - X rounded by another road.
+TEST(DoubleArithmetic, SumsAcrossAGapOf33ExponentsRoundOnce) {
+    std::mt19937_64 random(20261230);
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t significand = random() >> 11 | std::uint64_t{1} << 52;
+        volatile double x = std::ldexp(static_cast<double>(significand), -85);
+        const double expected =
+            std::ldexp(reference_double((Int128{1} << 85) - Int128{significand}), -85);
+        ASSERT_EQ(rounded_sum(1.0, -x), expected) << std::hexfloat << x;
+        ASSERT_EQ(rounded_sum(-x, 1.0), expected) << std::hexfloat << x;
+        ASSERT_EQ(rounded_sum(x, -1.0), -expected) << std::hexfloat << x;
+        ASSERT_EQ(rounded_sum(-1.0, x), -expected) << std::hexfloat << x;
+    }
 }
 
 TEST(RoundPlaces, RoundsHalvesAwayFromZero) {

@@ -64,7 +64,7 @@ class AnswerScanner {
         rejected,  // no number, whatever follows
     };
 
-    // Take one byte of a code point; false, the line marked as not UTF-8, for a byte that cannot
+    // Takes one byte of a code point; false, the line marked as not UTF-8, for a byte that cannot
     // stand where it does.
     bool take_utf8_byte(unsigned char byte);
     bool start_sequence(unsigned char lead);

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "number_entry.hpp"
+#include "answer_scanner.hpp"
 
 namespace {
 

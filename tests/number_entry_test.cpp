@@ -1,5 +1,5 @@
 // The decision of one answer line, from bytes that come whole or in pieces.
-#include "number_entry.hpp"
+#include "answer_scanner.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,17 @@
 #include "answer_scanner/utf8_blocks.hpp"
 
-#if TARVELLE_UTF8_BLOCKS
-
+#include <cstddef>
 #include <cstdint>
 
-#if defined(__x86_64__)
-#include <cpuid.h>
-#include <tmmintrin.h>
-#else
+#if !defined(TARVELLE_SCALAR_ANSWERS) && defined(__x86_64__)
+#define TARVELLE_UTF8_KERNELS 1
+#include <immintrin.h>
+#elif !defined(TARVELLE_SCALAR_ANSWERS) && defined(__aarch64__)
+#define TARVELLE_UTF8_KERNELS 1
 #include <arm_neon.h>
 #endif
+
+#if TARVELLE_UTF8_KERNELS
 
 namespace {
 
@@ -88,10 +90,14 @@ alignas(16) constexpr std::uint8_t second_high[16] = {
 };
 
 // Subtracted with saturation from the last three bytes of a block, it leaves them nonzero where
-// a lead needs more bytes than the block has left: one from C0 on, two from E0, three from F0.
-alignas(16) constexpr std::uint8_t unfinished_bounds[16] = {
+// a lead needs more bytes than the block has left: one from C0 on, two from E0, three from F0. A
+// 16-byte block takes the last 16.
+// clang-format off
+alignas(32) constexpr std::uint8_t unfinished_bounds[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0xDF, 0xBF,
 };
+// clang-format on
 
 // A continuation two bytes after a lead from E0 on, or three after one from F0 on, is the one
 // pair of continuations that may follow one another: saturating subtraction leaves the high bit
@@ -101,29 +107,25 @@ constexpr std::uint8_t fourth_byte_offset = 0xF0 - 0x80;
 
 #if defined(__x86_64__)
 
-bool cpu_has_ssse3() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_SSSE3) != 0;
-}
-
 __m128i load(const std::uint8_t* table) {
     return _mm_load_si128(reinterpret_cast<const __m128i*>(table));
 }
 
-__attribute__((target("ssse3"))) bool blocks_are_utf8_ssse3(const unsigned char* at,
-                                                            std::size_t blocks) {
+__attribute__((target("ssse3"))) bool check_ssse3(const unsigned char*& at,
+                                                  const unsigned char* end) {
+    constexpr std::ptrdiff_t block = 16;
     const __m128i low_half = _mm_set1_epi8(0x0F);
     const __m128i by_first_high = load(first_high);
     const __m128i by_first_low = load(first_low);
     const __m128i by_second_high = load(second_high);
-    const __m128i bounds = load(unfinished_bounds);
+    const __m128i bounds = load(unfinished_bounds + 16);
     const __m128i high_bit = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i third = _mm_set1_epi8(third_byte_offset);
     const __m128i fourth = _mm_set1_epi8(fourth_byte_offset);
     __m128i previous = _mm_setzero_si128();
     __m128i previous_unfinished = _mm_setzero_si128();
     __m128i errors = _mm_setzero_si128();
-    for (std::size_t block = 0; block < blocks; ++block, at += utf8_block_size) {
+    for (; end - at >= block; at += block) {
         const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         if (_mm_movemask_epi8(input) == 0) {
             // All ASCII, which only a sequence cut by the block before can break.
@@ -150,32 +152,94 @@ __attribute__((target("ssse3"))) bool blocks_are_utf8_ssse3(const unsigned char*
     return _mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) == 0xFFFF;
 }
 
-}  // namespace
-
-bool have_utf8_block_kernel() {
-    static const bool have = cpu_has_ssse3();
-    return have;
+// The SSSE3 kernel on two blocks at once, one in each 128-bit lane; the bytes before a lane come
+// from the lane before it.
+__attribute__((target("avx2"))) bool check_avx2(const unsigned char*& at,
+                                                const unsigned char* end) {
+    constexpr std::ptrdiff_t block = 32;
+    const __m256i low_half = _mm256_set1_epi8(0x0F);
+    const __m256i by_first_high = _mm256_broadcastsi128_si256(load(first_high));
+    const __m256i by_first_low = _mm256_broadcastsi128_si256(load(first_low));
+    const __m256i by_second_high = _mm256_broadcastsi128_si256(load(second_high));
+    const __m256i bounds = _mm256_load_si256(reinterpret_cast<const __m256i*>(unfinished_bounds));
+    const __m256i high_bit = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i third = _mm256_set1_epi8(third_byte_offset);
+    const __m256i fourth = _mm256_set1_epi8(fourth_byte_offset);
+    __m256i previous = _mm256_setzero_si256();
+    __m256i previous_unfinished = _mm256_setzero_si256();
+    __m256i errors = _mm256_setzero_si256();
+    for (; end - at >= block; at += block) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        if (_mm256_movemask_epi8(input) == 0) {
+            errors = _mm256_or_si256(errors, previous_unfinished);
+            previous_unfinished = _mm256_setzero_si256();
+        } else {
+            const __m256i before = _mm256_permute2x128_si256(previous, input, 0x21);
+            const __m256i first = _mm256_alignr_epi8(input, before, 15);
+            const __m256i pairs = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_shuffle_epi8(by_first_high,
+                                        _mm256_and_si256(_mm256_srli_epi16(first, 4), low_half)),
+                    _mm256_shuffle_epi8(by_first_low, _mm256_and_si256(first, low_half))),
+                _mm256_shuffle_epi8(by_second_high,
+                                    _mm256_and_si256(_mm256_srli_epi16(input, 4), low_half)));
+            const __m256i two_back = _mm256_alignr_epi8(input, before, 14);
+            const __m256i three_back = _mm256_alignr_epi8(input, before, 13);
+            const __m256i later_continuation =
+                _mm256_and_si256(_mm256_or_si256(_mm256_subs_epu8(two_back, third),
+                                                 _mm256_subs_epu8(three_back, fourth)),
+                                 high_bit);
+            errors = _mm256_or_si256(errors, _mm256_xor_si256(later_continuation, pairs));
+            previous_unfinished = _mm256_subs_epu8(input, bounds);
+        }
+        previous = input;
+    }
+    return _mm256_testz_si256(errors, errors) != 0;
 }
 
-bool blocks_are_utf8(const unsigned char* at, std::size_t blocks) {
-    return blocks_are_utf8_ssse3(at, blocks);
+bool check_none(const unsigned char*&, const unsigned char*) {
+    return true;
+}
+
+// A test build of the SSSE3 kernel passes AVX2 over.
+#ifdef TARVELLE_ANSWERS_WITHOUT_AVX2
+constexpr bool may_choose_avx2 = false;
+#else
+constexpr bool may_choose_avx2 = true;
+#endif
+
+using Kernel = bool (*)(const unsigned char*&, const unsigned char*);
+
+Kernel kernel_for_this_machine() {
+    __builtin_cpu_init();
+    if (may_choose_avx2 && __builtin_cpu_supports("avx2")) return check_avx2;
+    if (__builtin_cpu_supports("ssse3")) return check_ssse3;
+    return check_none;
+}
+
+}  // namespace
+
+bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
+    static const Kernel kernel = kernel_for_this_machine();
+    return kernel(at, end);
 }
 
 #else  // 64-bit ARM
 
-bool blocks_are_utf8_neon(const unsigned char* at, std::size_t blocks) {
+bool check_neon(const unsigned char*& at, const unsigned char* end) {
+    constexpr std::ptrdiff_t block = 16;
     const uint8x16_t low_half = vdupq_n_u8(0x0F);
     const uint8x16_t by_first_high = vld1q_u8(first_high);
     const uint8x16_t by_first_low = vld1q_u8(first_low);
     const uint8x16_t by_second_high = vld1q_u8(second_high);
-    const uint8x16_t bounds = vld1q_u8(unfinished_bounds);
+    const uint8x16_t bounds = vld1q_u8(unfinished_bounds + 16);
     const uint8x16_t high_bit = vdupq_n_u8(0x80);
     const uint8x16_t third = vdupq_n_u8(third_byte_offset);
     const uint8x16_t fourth = vdupq_n_u8(fourth_byte_offset);
     uint8x16_t previous = vdupq_n_u8(0);
     uint8x16_t previous_unfinished = vdupq_n_u8(0);
     uint8x16_t errors = vdupq_n_u8(0);
-    for (std::size_t block = 0; block < blocks; ++block, at += utf8_block_size) {
+    for (; end - at >= block; at += block) {
         const uint8x16_t input = vld1q_u8(at);
         if (vmaxvq_u8(input) < 0x80) {
             errors = vorrq_u8(errors, previous_unfinished);
@@ -200,13 +264,16 @@ bool blocks_are_utf8_neon(const unsigned char* at, std::size_t blocks) {
 
 }  // namespace
 
-bool have_utf8_block_kernel() {
-    return true;
-}
-
-bool blocks_are_utf8(const unsigned char* at, std::size_t blocks) {
-    return blocks_are_utf8_neon(at, blocks);
+bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
+    return check_neon(at, end);
 }
 
 #endif
+
+#else  // no kernel
+
+bool check_utf8_blocks(const unsigned char*&, const unsigned char*) {
+    return true;
+}
+
 #endif

@@ -5,27 +5,14 @@
 // where the pair of bytes cannot follow one another; a byte that must be the second or third
 // continuation of a three- or four-byte sequence is told from the lead two or three bytes back.
 //
-// One kernel per instruction set: SSSE3 on x86-64, where it is not in the baseline and the kernel
-// is chosen at run time, and NEON on 64-bit ARM, where it is. Where neither is built
-// (TARVELLE_UTF8_BLOCKS is 0), the caller checks all bytes itself.
+// One kernel per instruction set, on blocks of its vector's size: AVX2 (32 bytes) or SSSE3 (16)
+// on x86-64, where neither is in the baseline and the kernel is chosen at run time, and NEON (16)
+// on 64-bit ARM, where it is. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no
+// kernel and the caller checks every byte itself.
 #pragma once
 
-#include <cstddef>
-
-#if !defined(TARVELLE_SCALAR_ANSWERS) && (defined(__x86_64__) || defined(__aarch64__))
-#define TARVELLE_UTF8_BLOCKS 1
-#else
-#define TARVELLE_UTF8_BLOCKS 0
-#endif
-
-#if TARVELLE_UTF8_BLOCKS
-constexpr std::size_t utf8_block_size = 16;
-
-// Whether this machine runs the kernel.
-bool have_utf8_block_kernel();
-
-// Whether the `blocks` blocks from `at`, which begins a code point, are UTF-8 up to their end,
-// where a sequence may be cut short: its bytes so far are checked, its missing ones are not.
-// Only where have_utf8_block_kernel().
-bool blocks_are_utf8(const unsigned char* at, std::size_t blocks);
-#endif
+// Checks the whole blocks from `at`, which begins a code point, up to `end`, and moves `at` past
+// them: not at all where no kernel runs on this machine or no whole block fits. False when they
+// are not UTF-8. A sequence cut short by the blocks' end counts as UTF-8 as far as it goes: its
+// bytes so far are checked, its missing ones are not.
+bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end);

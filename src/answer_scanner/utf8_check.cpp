@@ -62,7 +62,6 @@ std::uint64_t word_at(const unsigned char* at) {
 
 constexpr std::uint64_t high_bits = 0x8080808080808080;
 
-#if TARVELLE_UTF8_BLOCKS
 // Where the last sequence before `end` begins if it may be unfinished, its lead a valid one
 // that needs more bytes or a byte that cannot lead at all; otherwise `end`. The bytes before
 // `end` are at least three, and UTF-8 as far as the blocks' kernel can tell without the bytes
@@ -77,7 +76,6 @@ const unsigned char* start_of_unfinished(const unsigned char* end) {
     }
     return end;
 }
-#endif
 
 }  // namespace
 
@@ -108,15 +106,11 @@ bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end) {
     while (continuations_ != 0 && at != end) {
         if (!take_byte(*at++)) return false;
     }
-#if TARVELLE_UTF8_BLOCKS
-    const auto blocks = static_cast<std::size_t>(end - at) / utf8_block_size;
-    if (blocks != 0 && have_utf8_block_kernel()) {
-        if (!blocks_are_utf8(at, blocks)) return false;
-        // The kernel leaves a sequence cut by the last block's end unchecked: it is taken again
-        // from its lead, with the bytes after the blocks.
-        at = start_of_unfinished(at + blocks * utf8_block_size);
-    }
-#endif
+    const unsigned char* const blocks = at;
+    if (!check_utf8_blocks(at, end)) return false;
+    // The kernel leaves a sequence cut by its blocks' end unchecked: it is taken again from its
+    // lead, with the bytes after the blocks.
+    if (at != blocks) at = start_of_unfinished(at);
     return take_scalar(at, end);
 }
 

@@ -3,11 +3,9 @@
 //
 // The check keeps only the sequence under way: how many continuation bytes are still to come and
 // the bounds of the next one. Bytes come one at a time, where the caller needs each (to decode a
-// code point, or to stop at a line feed), or as a whole range, which is checked in blocks: 16
-// bytes at a time with SSSE3 on x86-64 (chosen at run time, as SSSE3 is not in the x86-64
-// baseline) and NEON on 64-bit ARM, and a portable loop that tests ASCII a word at a time
-// elsewhere. TARVELLE_SCALAR_ANSWERS leaves the vector kernels out, so that the portable loop can
-// be tested on a machine that has them.
+// code point, or to stop at a line feed), or as a whole range, which is checked in blocks by a
+// vector kernel where the machine has one (utf8_blocks.hpp) and a word of ASCII at a time
+// otherwise.
 #pragma once
 
 class Utf8Check {

@@ -28,36 +28,42 @@ bool in_run(unsigned char byte, AsciiRun run) {
 constexpr std::size_t vector_size = 16;
 
 #if TARVELLE_ASCII_RUNS_SSE2
-// The lanes of `input` in the run, as the low 16 bits of a mask. The signed comparisons hold
-// bytes from 0x80 on, which are negative, out of every range.
-unsigned in_run_mask(__m128i input, AsciiRun run) {
-    __m128i in = _mm_setzero_si128();
+// The lanes of `input` in the run, all ones. The signed comparisons hold bytes from 0x80 on,
+// which are negative, out of every range.
+__m128i in_run_lanes(__m128i input, AsciiRun run) {
     switch (run) {
         case AsciiRun::white_space:
-            in = _mm_or_si128(
+            return _mm_or_si128(
                 _mm_cmpeq_epi8(input, _mm_set1_epi8(0x20)),
                 _mm_andnot_si128(_mm_cmpeq_epi8(input, _mm_set1_epi8('\n')),
                                  _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8(0x08)),
                                                _mm_cmplt_epi8(input, _mm_set1_epi8(0x0E)))));
-            break;
         case AsciiRun::zeros:
-            in = _mm_cmpeq_epi8(input, _mm_set1_epi8('0'));
-            break;
+            return _mm_cmpeq_epi8(input, _mm_set1_epi8('0'));
         case AsciiRun::digits:
-            in = _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8('0' - 1)),
-                               _mm_cmplt_epi8(input, _mm_set1_epi8('9' + 1)));
-            break;
+            return _mm_and_si128(_mm_cmpgt_epi8(input, _mm_set1_epi8('0' - 1)),
+                                 _mm_cmplt_epi8(input, _mm_set1_epi8('9' + 1)));
     }
-    return static_cast<unsigned>(_mm_movemask_epi8(in));
+    return _mm_setzero_si128();
 }
 
-// Bytes from `at` up to the first vector not wholly in the run.
+__m128i load(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// Bytes from `at` up to the first vector not wholly in the run. A long run is tested four vectors
+// at a time, with one branch.
 std::size_t vector_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run) {
     const unsigned char* const start = at;
+    while (static_cast<std::size_t>(end - at) >= 4 * vector_size) {
+        const __m128i in = _mm_and_si128(
+            _mm_and_si128(in_run_lanes(load(at), run), in_run_lanes(load(at + 16), run)),
+            _mm_and_si128(in_run_lanes(load(at + 32), run), in_run_lanes(load(at + 48), run)));
+        if (_mm_movemask_epi8(in) != 0xFFFF) break;
+        at += 4 * vector_size;
+    }
     while (static_cast<std::size_t>(end - at) >= vector_size) {
-        const unsigned mask =
-            in_run_mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), run);
-        if (mask != 0xFFFF) break;
+        if (_mm_movemask_epi8(in_run_lanes(load(at), run)) != 0xFFFF) break;
         at += vector_size;
     }
     return static_cast<std::size_t>(at - start);

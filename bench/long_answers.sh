@@ -1,25 +1,56 @@
 #!/usr/bin/env bash
-# Measures answers of MIB mebibytes (default 256) fed from a file, of seven kinds:
+# Measures answers of MIB mebibytes (default 256) fed from a file, of eighteen kinds. Runs:
 #   spaces       spaces, then 7             zeros        zeros, then 7
 #   ideographic  U+3000, then 7             nul          NUL bytes, then a line feed
 #   nines        nines (out of range)       letters      letters, with no line feed at all
 #   invalid      letters, then a byte that is not UTF-8, then a line feed
+#   ones         "1 " repeated              space-tab    space and tab alternating, then 7
+# and ordinary text, pseudo-random from a fixed seed by bench/answer_text.c, each then a line feed:
+#   prose        ASCII words, spaces and punctuation      printable    random printable ASCII
+#   csv          numbers between commas                    digits       random digits, out of range
+#   cyrillic     words of Cyrillic letters (two bytes each), between spaces
+#   cjk          words of CJK ideographs (three bytes each), between spaces
+#   gothic       words of Gothic letters (four bytes each), between spaces
+#   mixed        valid UTF-8 of every length, one to four bytes, but no line feed
+#   prose-invalid  prose, then a byte that is not UTF-8, then a line feed
 # For each it prints the peak resident memory against that of a short session (one cycle of four
 # short answers), and the time against a floor, bench/read_floor.c, which reads the same file
 # 8192 bytes at a time and finds its line feeds with memchr. A program and the floor take turns,
 # TURNS times (default 5), and the ratio is the median of the turns' own ratios, with its range.
 # PROGRAM, when given, is measured beside the program built here: an older build, say. With
 # --variants, so is each variant in bench/variants/answers/, a patch that undoes one shape kept
-# for the speed of long answers, built from a copy of the working tree in build-variants/.
-# Usage: bench/long_answers.sh [--variants] [MIB [TURNS [PROGRAM]]]. Status 0 whatever the figures.
+# for the speed of long answers, built from a copy of the working tree in build-variants/. With
+# --kinds KIND,KIND... only the kinds named are measured, in the order given.
+# Usage: bench/long_answers.sh [--variants] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
+# Status 0 whatever the figures; 2 for a kind it does not know.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/lib.sh"
+all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab prose printable csv
+    digits cyrillic cjk gothic mixed prose-invalid)
 variants=false
-if [ "${1:-}" = --variants ]; then
-    variants=true
+kinds=("${all_kinds[@]}")
+while [ $# -gt 0 ]; do
+    case $1 in
+        --variants) variants=true ;;
+        --kinds)
+            IFS=, read -r -a kinds <<<"${2:-}"
+            shift
+            ;;
+        *) break ;;
+    esac
     shift
-fi
+done
+for kind in "${kinds[@]}"; do
+    [[ " ${all_kinds[*]} " == *" $kind "* ]] || {
+        echo "no kind $kind; the kinds are: ${all_kinds[*]}" >&2
+        exit 2
+    }
+done
+[ ${#kinds[@]} -gt 0 ] || {
+    echo "--kinds needs a list of kinds, from: ${all_kinds[*]}" >&2
+    exit 2
+}
 mib=${1:-256}
 turns=${2:-5}
 build="$root/build-bench"
@@ -46,6 +77,7 @@ if $variants; then
 fi
 c++ -O2 -std=c++20 -o "$build/measure" "$root/bench/measure.cpp"
 cc -O2 -o "$build/read_floor" "$root/bench/read_floor.c"
+cc -O2 -o "$build/answer_text" "$root/bench/answer_text.c"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -76,14 +108,18 @@ write_kind() {
         nines) { run_of '9' && printf '\n'; } ;;
         letters) run_of 'x' ;;
         invalid) { run_of 'x' && printf '\377\n'; } ;;
+        ones) { "$build/answer_text" ones "$bytes" && printf '\n'; } ;;
+        space-tab) { "$build/answer_text" space-tab "$bytes" && printf '7\n'; } ;;
+        prose-invalid) { "$build/answer_text" prose "$bytes" && printf '\377\n'; } ;;
+        *) { "$build/answer_text" "$1" "$bytes" && printf '\n'; } ;;
     esac >"$work/answer"
 }
 
 printf '1\n1\n2\n3\n' >"$work/short"
 echo "answers of $mib MiB from a file; $turns turns"
-printf '%-12s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
+printf '%-13s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
     "time ratio (range)" tarvelle floor
-for kind in spaces zeros ideographic nul nines letters invalid; do
+for kind in "${kinds[@]}"; do
     write_kind "$kind"
     for i in "${!programs[@]}"; do
         program=${programs[$i]}
@@ -95,7 +131,7 @@ for kind in spaces zeros ideographic nul nines letters invalid; do
                 "$(seconds "'$build/read_floor' < '$work/answer' > /dev/null")" >>"$work/turns"
         done
         ratios=$(awk '{ print $1 / $2 }' "$work/turns")
-        printf '%-12s %-26s %10s %+8d %9.3f (%.3f-%.3f) %8.4fs %8.4fs\n' "$kind" \
+        printf '%-13s %-26s %10s %+8d %9.3f (%.3f-%.3f) %8.4fs %8.4fs\n' "$kind" \
             "${labels[$i]:0:26}" "$peak" $((peak - short)) "$(median <<<"$ratios")" \
             "$(sort -g <<<"$ratios" | head -n 1)" "$(sort -g <<<"$ratios" | tail -n 1)" \
             "$(awk '{ print $1 }' "$work/turns" | median)" "$(awk '{ print $2 }' "$work/turns" | median)"

@@ -2,7 +2,9 @@
 // with a whole-line reference written another way: UTF-8 decoded by the bit patterns and then
 // checked by code point values instead of lead and second bytes, the trimming on decoded code
 // points, the number by comparing its digit string with the range limits and accumulating the
-// magnitude unsigned. The first byte of the input chooses where the reads end.
+// magnitude unsigned. The first byte of the input chooses where the reads end; the next two
+// repeat a piece of the rest, so that lines run to thousands of bytes, past the blocks in which
+// the scanner may check a line, with the byte that decides them at any offset.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -116,14 +118,29 @@ std::string describe(const Answer& answer) {
     return "not UTF-8";
 }
 
-// The whole line as the reader once held it: decoded, trimmed, then parsed.
+// The line's answer found from all of it at once: decoded, trimmed, then parsed.
 Answer reference_answer(std::string_view line) {
     std::optional<std::vector<Decoded>> code_points = reference_decode(line);
     if (!code_points) return NotUtf8{};
     return reference_parse(reference_trim(line, *code_points));
 }
 
-// Lengths of reads from 1 to 16 bytes, or a whole read for a seed of 0, from a seed's bits.
+// The text the input stands for: the bytes after the first three, with a piece of them repeated.
+// The second byte gives where the piece starts (its high half) and its length less one (its low
+// half), the third the copies of it less one; 0 and 0 leave the bytes as they are.
+std::string expanded(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+    const std::size_t start = std::min<std::size_t>(data[1] >> 4, bytes.size());
+    const std::string_view piece = bytes.substr(start, (data[1] & 0x0F) + 1u);
+    std::string text(bytes.substr(0, start));
+    for (unsigned copies = data[2] + 1u; copies != 0; --copies)
+        text += piece;
+    text += bytes.substr(start + piece.size());
+    return text;
+}
+
+// Lengths of reads from a seed's bits: from 1 to 16 bytes, or one time in four up to 256, which
+// holds several blocks; a whole read for a seed of 0.
 struct ReadLengths {
     std::uint32_t state;
 
@@ -132,7 +149,8 @@ struct ReadLengths {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        return std::min<std::size_t>(left, 1 + state % 16);
+        const std::uint32_t longest = state % 4 == 0 ? 256 : 16;
+        return std::min<std::size_t>(left, 1 + (state >> 2) % longest);
     }
 };
 
@@ -145,9 +163,10 @@ void require(bool holds, const char* what, const std::string& detail = "") {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 3) return 0;
     ReadLengths lengths{data[0]};
-    std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string text = expanded(data, size);
+    const std::string_view input = text;
     // A line is everything up to and including the first line feed, or up to the end of input.
     std::size_t line_feed = input.find('\n');
     std::string_view line =

@@ -14,6 +14,7 @@ using std::chrono::milliseconds;
 
 constexpr std::string_view first = "Enter the first  fib: ";
 constexpr std::string_view second = "Enter the second fib: ";
+constexpr std::string_view third = "Enter the third  fib: ";
 constexpr std::string_view rejected = "That is not a valid number\n";
 constexpr std::string_view not_utf8 =
     "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
@@ -134,5 +135,96 @@ TEST(LongAnswers, NeedNoMoreMemoryThanShortOnes) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exit_status, 0);
 }
+
+// Around the refill of the reader's 8192-byte buffer, each byte that can change a decision, from
+// two bytes before the refill to two after it: a line feed, a byte that is no UTF-8, a sequence
+// cut short by a line feed or by the end of input, and the lead of a character of two, three and
+// four bytes. It comes after white space, after text that rejects the line, and after digits past
+// the range; the answers after that line are taken as usual.
+enum class Outcome { accepted, rejected, fails };
+
+struct RefillCase {
+    std::string head;  // then `unit` repeated, by whole characters, and spaces to the offset
+    std::string unit;
+    std::string mark;
+    std::string after;              // when the input goes on: then a line feed, and a line "5"
+    std::vector<Outcome> outcomes;  // of the lines taken, in order
+
+    friend void PrintTo(const RefillCase& c, std::ostream* out) {
+        *out << testing::PrintToString(c.head + c.unit) << " then "
+             << testing::PrintToString(c.mark);
+    }
+};
+
+std::string filled_to(const RefillCase& c, std::size_t size) {
+    std::string text = c.head;
+    while (text.size() + c.unit.size() <= size)
+        text += c.unit;
+    return text + std::string(size - text.size(), ' ');
+}
+
+// The output after the banner's prompt for the first answer, for answers that come to `outcomes`.
+std::string dialogue_output(const std::vector<Outcome>& outcomes) {
+    const std::string_view prompts[] = {first, second, third};
+    std::size_t asked = 0;
+    std::string out;
+    for (Outcome outcome : outcomes) {
+        if (outcome == Outcome::fails) break;
+        if (outcome == Outcome::accepted) ++asked;
+        if (outcome == Outcome::rejected) out += rejected;
+        out += prompts[asked];
+    }
+    return out;
+}
+
+class AroundTheRefill : public testing::TestWithParam<RefillCase> {};
+
+TEST_P(AroundTheRefill, EachByteThatMattersIsDecided) {
+    const RefillCase& c = GetParam();
+    const bool ends_in_failure = c.outcomes.back() == Outcome::fails;
+    const std::string before_the_first_answer = run_program("").out;
+    for (std::size_t offset = 8190; offset <= 8194; ++offset) {
+        std::string input = filled_to(c, offset) + c.mark;
+        if (!c.after.empty()) input += c.after + "\n5\n";
+        RunResult run = run_program(input);
+        EXPECT_EQ(run.out, before_the_first_answer + dialogue_output(c.outcomes)) << offset;
+        EXPECT_EQ(report_message(run.err), ends_in_failure ? not_utf8 : "") << offset;
+        EXPECT_EQ(run.exit_status, ends_in_failure ? 101 : 0) << offset;
+    }
+}
+
+constexpr Outcome accepted = Outcome::accepted;
+constexpr Outcome rejects = Outcome::rejected;
+constexpr Outcome fails = Outcome::fails;
+
+std::vector<RefillCase> refill_cases() {
+    struct Before {
+        std::string head;
+        std::string unit;
+        std::string after;
+        // The outcomes of the line whose line feed comes at the offset, and of that line with a
+        // character of two bytes that is white space.
+        std::vector<Outcome> at_line_feed;
+        std::vector<Outcome> with_white_space;
+    };
+    const std::vector<Before> befores = {
+        {"", "\u3000 \t", "7", {rejects, accepted, accepted}, {accepted, accepted}},
+        {"x", "\u00e9\u4e2d ab", "text", {rejects, rejects, accepted}, {rejects, accepted}},
+        {"-", "9876543210", "1234", {rejects, accepted, accepted}, {rejects, accepted}},
+    };
+    std::vector<RefillCase> cases;
+    for (const Before& b : befores) {
+        cases.push_back({b.head, b.unit, "\n", b.after, b.at_line_feed});
+        cases.push_back({b.head, b.unit, "\u00a0", b.after, b.with_white_space});
+        for (std::string_view character : {"\u4e2d", "\U0001f641"})
+            cases.push_back({b.head, b.unit, std::string(character), b.after, {rejects, accepted}});
+        for (std::string_view broken : {"\xff", "\x80", "\xe3\x80\n"})
+            cases.push_back({b.head, b.unit, std::string(broken), b.after, {fails}});
+        cases.push_back({b.head, b.unit, "\xf0\x9f\x99", "", {fails}});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AroundTheRefill, testing::ValuesIn(refill_cases()));
 
 }  // namespace

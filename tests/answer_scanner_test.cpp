@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -271,5 +273,383 @@ TEST(AnswerScanner, DecidesLongRunsAsTheirFirstCodePoint) {
         }
     }
 }
+
+// Checks a line fed whole, cut in two at every offset and in single bytes: each way it comes to
+// `expected` and takes exactly `line_size` bytes of `input`, whose rest belongs to the next line.
+void expect_in_pieces(const std::string& input, std::size_t line_size, const Answer& expected) {
+    const bool complete = line_size != 0 && input[line_size - 1] == '\n';
+    std::vector<std::vector<std::size_t>> feeds = {{}};
+    std::vector<std::size_t> every_byte;
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+        feeds.push_back({cut});
+        every_byte.push_back(cut);
+    }
+    feeds.push_back(every_byte);
+    for (const std::vector<std::size_t>& cuts : feeds) {
+        const Decided d = decide_in_pieces(input, cuts);
+        const bool right = d.answer == expected && d.taken == line_size && d.complete == complete;
+        EXPECT_TRUE(right) << testing::PrintToString(input) << " in " << cuts.size() + 1
+                           << " pieces, the first cut at " << (cuts.empty() ? 0 : cuts[0]) << ": "
+                           << describe(d.answer) << " after " << d.taken << " bytes, expected "
+                           << describe(expected) << " after " << line_size;
+        if (!right) return;
+    }
+}
+
+// A line feed ends the case's text, and another line follows, which must be left untaken.
+void expect_line_in_pieces(const std::string& text, const Answer& expected) {
+    expect_in_pieces(text + "\n42\n", text.size() + 1, expected);
+}
+
+class LineInPieces : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(LineInPieces, IsDecidedAsWholeWhereverItIsCut) {
+    expect_line_in_pieces(GetParam().text, GetParam().expected);
+}
+
+const std::string above = "170141183460469231731687303715884105728";
+const std::string below = "-170141183460469231731687303715884105729";
+
+// Digits after the one that leaves the range, one or many, toward either end: the answer stays
+// out of the range whatever they are, never a value that the digit before wrapped or that ignores
+// the digit. The edges themselves, with the signs, zeros and white space beside them.
+INSTANTIATE_TEST_SUITE_P(
+    PastTheRange, LineInPieces,
+    testing::Values(AnswerCase{above + "1", Rejection::above_maximum},
+                    AnswerCase{above + "0", Rejection::above_maximum},
+                    AnswerCase{above + "7", Rejection::above_maximum},
+                    AnswerCase{above + "12345", Rejection::above_maximum},
+                    AnswerCase{above + "0000000", Rejection::above_maximum},
+                    AnswerCase{above + std::string(70, '1'), Rejection::above_maximum},
+                    AnswerCase{"+" + above + "31415926535897932384626433832795028841971",
+                               Rejection::above_maximum},
+                    AnswerCase{"17014118346046923173168730371588410572"
+                               "9"
+                               "1",
+                               Rejection::above_maximum},
+                    AnswerCase{"17014118346046923173168730371588410573"
+                               "0",
+                               Rejection::above_maximum},
+                    AnswerCase{"17014118346046923173168730371588410580"
+                               "0"
+                               "0",
+                               Rejection::above_maximum},
+                    AnswerCase{"99999999999999999999999999999999999999"
+                               "9"
+                               "1",
+                               Rejection::above_maximum},
+                    AnswerCase{"1" + std::string(39, '0'), Rejection::above_maximum},
+                    AnswerCase{"1" + std::string(38, '0'), nines(38) + 1},
+                    AnswerCase{"\u3000" + above + "1\u3000", Rejection::above_maximum},
+                    AnswerCase{above + "1 ", Rejection::above_maximum},
+                    AnswerCase{above + "1 2", Rejection::invalid_digit},
+                    AnswerCase{above + "1x", Rejection::invalid_digit},
+                    AnswerCase{above + "1-", Rejection::invalid_digit},
+                    AnswerCase{below + "1", Rejection::below_minimum},
+                    AnswerCase{below + "0", Rejection::below_minimum},
+                    AnswerCase{below + "8", Rejection::below_minimum},
+                    AnswerCase{below + "2468013579", Rejection::below_minimum},
+                    AnswerCase{below + std::string(70, '0'), Rejection::below_minimum},
+                    AnswerCase{"-17014118346046923173168730371588410572"
+                               "9"
+                               "0",
+                               Rejection::below_minimum},
+                    AnswerCase{"-17014118346046923173168730371588410573"
+                               "0"
+                               "1",
+                               Rejection::below_minimum},
+                    AnswerCase{"-" + std::string(39, '9') + "123", Rejection::below_minimum},
+                    AnswerCase{"-1" + std::string(39, '0'), Rejection::below_minimum},
+                    AnswerCase{"-1" + std::string(38, '0'), -nines(38) - 1},
+                    AnswerCase{"\u00a0" + below + "12\u2029", Rejection::below_minimum},
+                    AnswerCase{below + "1\t3", Rejection::invalid_digit},
+                    AnswerCase{below + "1\u00e9", Rejection::invalid_digit},
+                    AnswerCase{"170141183460469231731687303715884105727", max},
+                    AnswerCase{"+000170141183460469231731687303715884105727 ", max},
+                    AnswerCase{"170141183460469231731687303715884105726", max - 1},
+                    AnswerCase{"-170141183460469231731687303715884105728", min},
+                    AnswerCase{"\u2000-00170141183460469231731687303715884105728\u3000", min},
+                    AnswerCase{"-170141183460469231731687303715884105727", min + 1},
+                    AnswerCase{"17014118346046923173168730371588410572", max / 10},
+                    AnswerCase{"-17014118346046923173168730371588410572", min / 10}));
+
+// The rows of strict UTF-8: the leads of each row, the bounds of each continuation byte after
+// them, which the first continuation narrows after E0, ED, F0 and F4.
+struct Utf8Row {
+    unsigned char first_lead;
+    unsigned char last_lead;
+    std::vector<std::array<unsigned char, 2>> continuations;  // lowest and highest, in order
+};
+
+const std::vector<Utf8Row> utf8_rows = {
+    {0xC2, 0xDF, {{0x80, 0xBF}}},
+    {0xE0, 0xE0, {{0xA0, 0xBF}, {0x80, 0xBF}}},
+    {0xE1, 0xEC, {{0x80, 0xBF}, {0x80, 0xBF}}},
+    {0xED, 0xED, {{0x80, 0x9F}, {0x80, 0xBF}}},
+    {0xEE, 0xEF, {{0x80, 0xBF}, {0x80, 0xBF}}},
+    {0xF0, 0xF0, {{0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
+    {0xF1, 0xF3, {{0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
+    {0xF4, 0xF4, {{0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}}},
+};
+
+// None of the characters the rows' bounds make is white space or a digit: where one stands, the
+// answer is rejected, alone, beside a number, among white space and in a run.
+void expect_character_decided(const std::string& c, const Answer& expected) {
+    std::string run;
+    for (int i = 0; i < 20; ++i)
+        run += c;
+    for (const std::string& line : {c, "5" + c, c + "5", " -5 " + c + " ", "\u3000" + c + "\u00a0",
+                                    "x" + run, "1" + run + "1", " " + run + "7 "}) {
+        expect_line_in_pieces(line, expected);
+    }
+}
+
+// Every lead at the ends of a row, with each continuation byte at its lowest and highest bound
+// and one past each, the others at their lowest or highest.
+TEST(AnswerScanner, DecidesEachRowOfUtf8AtItsBounds) {
+    for (const Utf8Row& row : utf8_rows) {
+        for (unsigned char lead : {row.first_lead, row.last_lead}) {
+            for (std::size_t position = 0; position < row.continuations.size(); ++position) {
+                for (std::size_t others : {0, 1}) {
+                    const auto [lowest, highest] = row.continuations[position];
+                    for (int byte : {lowest - 1, +lowest, +highest, highest + 1}) {
+                        std::string c(1, static_cast<char>(lead));
+                        for (std::size_t k = 0; k < row.continuations.size(); ++k) {
+                            c += static_cast<char>(k == position ? byte
+                                                                 : row.continuations[k][others]);
+                        }
+                        const bool valid = byte >= lowest && byte <= highest;
+                        expect_character_decided(
+                            c, valid ? Answer{Rejection::invalid_digit} : Answer{NotUtf8{}});
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The bytes that lead no sequence: the leads just outside the rows, those above them and the
+// continuation bytes, each also followed by continuation bytes that a lead could have taken.
+TEST(AnswerScanner, FailsOnBytesThatLeadNoSequence) {
+    std::vector<int> bytes = {0x80, 0x81, 0xBE, 0xBF, 0xC0, 0xC1};
+    for (int byte = 0xF5; byte <= 0xFF; ++byte)
+        bytes.push_back(byte);
+    for (int byte : bytes) {
+        const std::string alone(1, static_cast<char>(byte));
+        for (const std::string& c : {alone, alone + "\x80", alone + "\xbf\xbf",
+                                     alone + "\x80\x80\x80", alone + "\x8f\xbf\xbf\xbf"}) {
+            expect_character_decided(c, NotUtf8{});
+        }
+    }
+}
+
+std::string utf8(char32_t c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    std::string bytes;
+    unsigned continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    constexpr char32_t lead_bits[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(lead_bits[continuations] | (c >> (6 * continuations)));
+    while (continuations-- != 0)
+        bytes += static_cast<char>(0x80 | ((c >> (6 * continuations)) & 0x3F));
+    return bytes;
+}
+
+std::string utf8(std::u32string_view text) {
+    std::string bytes;
+    for (char32_t c : text)
+        bytes += utf8(c);
+    return bytes;
+}
+
+// Unicode's White_Space property, the line feed left out: it ends the line.
+constexpr std::array<char32_t, 24> listed_white_space = {
+    0x09,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+bool is_listed_white_space(char32_t c) {
+    return std::find(listed_white_space.begin(), listed_white_space.end(), c) !=
+           listed_white_space.end();
+}
+
+// The decision of a line of valid code points, line feed excluded, found another way than the
+// scanner's: the text trimmed of listed white space, then a sign and digits, whose magnitude is
+// compared with the range's as a string of the same length.
+Answer reference_answer(std::u32string_view text) {
+    while (!text.empty() && is_listed_white_space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_listed_white_space(text.back()))
+        text.remove_suffix(1);
+    if (text.empty()) return Rejection::empty;
+    const bool negative = text.front() == U'-';
+    if (negative || text.front() == U'+') text.remove_prefix(1);
+    std::string digits;
+    for (char32_t c : text) {
+        if (c < U'0' || c > U'9') return Rejection::invalid_digit;
+        if (!digits.empty() || c != U'0') digits += static_cast<char>(c);
+    }
+    if (text.empty()) return Rejection::invalid_digit;
+    const std::string limit = negative ? above : above.substr(0, above.size() - 1) + "7";
+    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
+        return negative ? Rejection::below_minimum : Rejection::above_maximum;
+    Int128 value = 0;
+    for (char digit : digits)
+        value = negative ? value * 10 - (digit - '0') : value * 10 + (digit - '0');
+    return value;
+}
+
+// Every character one bit away from a white-space code point, a digit or a sign that is encoded
+// in as many bytes (so that a lead or continuation byte decoded with a bit too few or too many
+// would meet it), before and after a number: decided as what it is.
+TEST(AnswerScanner, DecidesCharactersOneBitFromThoseThatMatter) {
+    std::vector<char32_t> matter(listed_white_space.begin(), listed_white_space.end());
+    for (char32_t c : U"0123456789+-\n")
+        if (c != 0) matter.push_back(c);
+    std::size_t checked = 0;
+    for (char32_t original : matter) {
+        for (int bit = 0; bit < 21; ++bit) {
+            const char32_t c = original ^ (char32_t{1} << bit);
+            if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == U'\n') continue;
+            if (utf8(c).size() != utf8(original).size()) continue;
+            ++checked;
+            for (const std::u32string& text :
+                 {std::u32string{c} + U"5", U"5" + std::u32string{c},
+                  U" " + std::u32string{c} + U"-42 ", U"\u3000-42" + std::u32string{c} + U"\u00a0",
+                  std::u32string{c, c} + U"+7", U"+7" + std::u32string{c, c}}) {
+                expect_line_in_pieces(utf8(text), reference_answer(text));
+            }
+        }
+    }
+    EXPECT_GT(checked, 300u);
+}
+
+// Continuation bytes with no lead after a multi-byte character, white space or not, alone, in
+// runs and beside digits: the line is not UTF-8, even where the bytes repeat the character's own.
+TEST(AnswerScanner, FailsOnContinuationBytesAfterMultiByteCharacters) {
+    for (char32_t c : {U'\u0085', U'\u00a0', U'\u00e9', U'\u07ff', U'\u1680', U'\u2028', U'\u3000',
+                       U'\u4e2d', U'\uffff', U'\U00010000', U'\U0001f641', U'\U0010ffff'}) {
+        const std::string character = utf8(c);
+        const std::string tail = character.substr(1);
+        const std::string last = character.substr(character.size() - 1);
+        std::string run;
+        for (int i = 0; i < 20; ++i)
+            run += character;
+        for (const std::string& stray :
+             {std::string("\x80"), std::string("\xbf"), last, last + last, last + last + last, tail,
+              tail + tail, tail + "\x80"}) {
+            for (const std::string& line :
+                 {"5" + character + stray, character + stray + "5", " " + character + stray + " 5",
+                  "-5 " + character + stray + " ", "5" + run + stray, run + stray + "7",
+                  "x" + run + stray, "00" + character + stray + "1"}) {
+                expect_line_in_pieces(line, NotUtf8{});
+            }
+        }
+    }
+}
+
+// Where a block of the line may start or end, each byte that can change the decision, at every
+// offset of the first blocks, after text that leaves the line in each stage: white space before
+// the text, digits in the range and past it, and a line already rejected. Fed in one piece and
+// cut at every multiple of a block's size.
+struct Surrounding {
+    std::u32string before;  // repeated, then cut to the offset
+    std::u32string after;   // what the line holds after the byte, when it goes on
+};
+
+const std::vector<Surrounding> surroundings = {
+    {U" \t\u3000\u00a0\r\u2028\u0085\u205f", U"-7\u3000 \t"},
+    {U"+17014118346046923173168730371588410572"
+     "7"
+     "0123456789",
+     U"31415926535\u00a0"},
+    {U"-00170141183460469231731687303715884105728"
+     "9"
+     "876543210",
+     U"2718281828459045"},
+    {U"0000000000",
+     U"12 x"
+     U"\u00e9\u4e2d\U0001f641abc"},
+    {U"x\u00e9yz\u4e2d.,\U0001f641-1 \u3000", U"text \u0416\u0436 \u4e2d\U0001f641 9"},
+};
+
+// The byte that matters, with the bytes that come with it.
+struct Mark {
+    std::string bytes;
+    bool valid;
+    bool ends_line;             // a line feed or the end of input comes with it
+    std::u32string text = U"";  // a valid character's code point
+};
+
+std::vector<Mark> marks() {
+    std::vector<Mark> all = {
+        {"\n", true, true},
+        {"", true, true},
+        {"\xff", false, false},
+        {"\x80", false, false},
+        {"\xbf", false, false},
+        {"\xc0\x80", false, false},
+        {"\xed\xa0\x80", false, false},
+        {"\xf4\x90\x80\x80", false, false},
+    };
+    for (std::string truncated : {"\xc3", "\xe3\x80", "\xf0\x9f\x99"}) {
+        all.push_back({truncated + "\n", false, true});
+        all.push_back({truncated, false, true});
+    }
+    for (char32_t c : {U'\u00e9', U'\u00a0', U'\u0085', U'\u20ac', U'\u3000', U'\u2029', U'\ufffd',
+                       U'\U0001f641', U'\U0010ffff'}) {
+        all.push_back({utf8(c), true, false, {c}});
+    }
+    return all;
+}
+
+// The first `size` bytes that `pattern`, repeated, makes, with spaces for a character that would
+// not fit whole.
+std::u32string cut_to(const std::u32string& pattern, std::size_t size) {
+    std::u32string text;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; bytes < size; ++i) {
+        char32_t c = pattern[i % pattern.size()];
+        if (bytes + utf8(c).size() > size) c = U' ';
+        text += c;
+        bytes += utf8(c).size();
+    }
+    return text;
+}
+
+class AtEveryOffset : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(AtEveryOffset, EachByteThatMattersIsDecided) {
+    const std::size_t block = GetParam();
+    const std::vector<Mark> all_marks = marks();
+    for (const Surrounding& s : surroundings) {
+        for (std::size_t offset = 0; offset <= 130; ++offset) {
+            const std::u32string before = cut_to(s.before, offset);
+            for (const Mark& mark : all_marks) {
+                std::string line = utf8(before) + mark.bytes;
+                std::u32string text = before + mark.text;
+                if (!mark.ends_line) {
+                    // Long enough to reach blocks beyond the mark's.
+                    const std::u32string after = cut_to(s.after, 80);
+                    line += utf8(after) + "\n";
+                    text += after;
+                }
+                const bool complete = !line.empty() && line.back() == '\n';
+                const std::string input = complete ? line + "99\n" : line;
+                const Answer expected = mark.valid ? reference_answer(text) : Answer{NotUtf8{}};
+                std::vector<std::size_t> cuts;
+                for (std::size_t cut = block; block != 0 && cut < input.size(); cut += block)
+                    cuts.push_back(cut);
+                const Decided d = decide_in_pieces(input, cuts);
+                ASSERT_TRUE(d.answer == expected && d.taken == line.size() &&
+                            d.complete == complete)
+                    << testing::PrintToString(input) << " in pieces of " << block << ": "
+                    << describe(d.answer) << " after " << d.taken << " bytes, expected "
+                    << describe(expected) << " after " << line.size();
+            }
+        }
+    }
+}
+
+// 0: one piece.
+INSTANTIATE_TEST_SUITE_P(BlockSizes, AtEveryOffset, testing::Values(0, 8, 16, 32, 64));
 
 }  // namespace

@@ -2,7 +2,7 @@
 // candidate producing a std::string, and prints each of ours as a ratio to std::to_chars.
 //   random    uniform random bit patterns (finite ones)
 //   table     table-like values: integers up to 2^128 times factors near 1, with two decimals
-//   decimals  values with two decimals, as a variance is
+//   decimals  values with two decimals, as the report's percentage is
 #include <benchmark/benchmark.h>
 
 #include <bit>

@@ -187,7 +187,7 @@ char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     return end;
 }
 
-TenToNineteenths divide_by_ten_to_19(UInt128 n) {
+QuotientAndRemainder divide_by_ten_to_19(UInt128 n) {
     auto high = static_cast<std::uint64_t>(n >> 64);
     // Only above 10^19 × 2^64, about 1.8 × 10^38, does the quotient need a second word: its
     // upper word is then 1, as high < 2^64 < 2 × 10^19.
@@ -203,11 +203,11 @@ char* write_digits_backwards(char* end, UInt128 n) {
     // every call for the sake of the rare third piece: as a loop, a real row costs about 5
     // instructions more, an unequal row about 11 (bench/README.md).
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
-    const TenToNineteenths lower = divide_by_ten_to_19(n);
+    const QuotientAndRemainder lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);
     if (lower.quotient <= UINT64_MAX)
         return write_digits_backwards(end, static_cast<std::uint64_t>(lower.quotient));
-    const TenToNineteenths upper = divide_by_ten_to_19(lower.quotient);  // above 1.8 × 10^38
+    const QuotientAndRemainder upper = divide_by_ten_to_19(lower.quotient);  // above 1.8 × 10^38
     end = write_nineteen_digits_backwards(end, upper.remainder);
     return write_digits_backwards(end, static_cast<std::uint64_t>(upper.quotient));
 }

@@ -165,25 +165,20 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     assert(count >= 0 && count <= 19);
-    // A local, which the character stores cannot change, so that it stays in a register and is
-    // not read again after each store. Table rows do not come this way and cost the same either
-    // way (bench/README.md).
-    std::uint64_t rest = n;
     for (; count >= 8; count -= 8) {
-        const std::uint64_t high = rest / eight_digit_unit;
+        const std::uint64_t high = n / eight_digit_unit;
         end -= 8;
-        store_eight_digits(end, static_cast<std::uint32_t>(rest - high * eight_digit_unit));
-        rest = high;
+        store_eight_digits(end, static_cast<std::uint32_t>(n - high * eight_digit_unit));
+        n = high;
     }
     for (; count >= 2; count -= 2) {
-        end = write_two_digits_backwards(end, rest % 100);
-        rest /= 100;
+        end = write_two_digits_backwards(end, n % 100);
+        n /= 100;
     }
     if (count == 1) {
-        *--end = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
     }
-    n = rest;
     return end;
 }
 

@@ -14,7 +14,7 @@
 # Usage: bench/long_answers.sh [--variants] [MIB [TURNS [PROGRAM]]]. Status 0 whatever the figures.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/scripts/lib.sh"
+source "$root/bench/lib.sh"
 variants=false
 if [ "${1:-}" = --variants ]; then
     variants=true

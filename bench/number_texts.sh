@@ -3,5 +3,5 @@
 # prints the ratios at the end. Arguments go to the benchmark program and replace its default
 # settings (five interleaved repetitions, medians compared).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 run_micro_benchmark number_text_bench "$@"

@@ -3,16 +3,21 @@
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/scripts/lib.sh"
 
-# Builds the Google Benchmark programs of bench/ (optimised, in build-bench/) and runs the one
-# named first with the rest of the arguments. Without arguments each benchmark runs five times,
-# interleaved at random with the others so that a slow spell of the machine does not fall on one
-# candidate, and only the aggregates are shown.
-run_micro_benchmark() {
-    local program=$1
-    shift
+# Builds the Google Benchmark programs of bench/, optimised, in build-bench/.
+build_micro_benchmarks() {
     ensure_packages libbenchmark-dev
     build_into "$repo_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF \
         -DTARVELLE_BENCH=ON
+}
+
+# Builds the Google Benchmark programs and runs the one named first with the rest of the
+# arguments. Without arguments each benchmark runs five times, interleaved at random with the
+# others so that a slow spell of the machine does not fall on one candidate, and only the
+# aggregates are shown.
+run_micro_benchmark() {
+    local program=$1
+    shift
+    build_micro_benchmarks
     [ $# -gt 0 ] || set -- --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true
     "$repo_root/build-bench/bench/$program" "$@"

@@ -1,5 +1,8 @@
 // Times the number texts against the standard library on the same arrays of doubles, every
-// candidate producing a std::string, and prints each of ours as a ratio to std::to_chars.
+// candidate producing a std::string, and prints each of ours as a ratio to std::to_chars. With
+// --count CANDIDATE ARRAY N it only converts N values of the array, cycling through it, for
+// bench/number_text_instructions.sh to count the instructions of a conversion with callgrind; the
+// exact fallbacks alone are candidates there too.
 //   random    uniform random bit patterns (finite ones)
 //   table     table-like values: integers up to 2^128 times factors near 1, with two decimals
 //   decimals  values with two decimals, as the report's percentage is
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <random>
@@ -17,6 +22,8 @@
 #include <vector>
 
 #include "number_text.hpp"
+#include "number_text/fixed_exact.hpp"
+#include "number_text/shortest_exact.hpp"
 #include "sequence_rules.hpp"
 
 namespace {
@@ -89,6 +96,30 @@ std::string ours_fixed(double x) {
     return std::string(write_fixed_text_backwards(end, x, 2), end);
 }
 
+// The exact fallbacks on their own, as the number texts call them after the sign; the arrays hold
+// finite values only.
+std::string exact_shortest(double x) {
+    char text[1 + max_shortest_length];
+    char* out = text;
+    if (std::signbit(x)) *out++ = '-';
+    if (x == 0) return std::string(text, out) + "0";
+    return std::string(text, shortest_exact(std::fabs(x), out));
+}
+std::string exact_fixed(double x) {
+    char text[1 + fixed_exact_length(2)];
+    char* out = text;
+    if (std::signbit(x)) *out++ = '-';
+    return std::string(text, fixed_exact(std::fabs(x), 2, out));
+}
+
+template <std::string (*convert)(double)>
+void convert_many(const std::vector<double>& values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text = convert(values[i & (value_count - 1)]);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 template <std::string (*convert)(double)>
 void run(benchmark::State& state, const std::vector<double>* values) {
     std::size_t i = 0;
@@ -112,9 +143,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 };
 
+// --count CANDIDATE ARRAY N: the conversions alone, no benchmark around them.
+int count_conversions(const char* name, const char* array, const char* count) {
+    struct Counted {
+        const char* name;
+        void (*function)(const std::vector<double>&, std::size_t);
+    };
+    const Counted candidates[] = {
+        {"shortest/ours", convert_many<ours_shortest>},
+        {"shortest/exact", convert_many<exact_shortest>},
+        {"shortest/to_chars", convert_many<chars_shortest>},
+        {"fixed/ours", convert_many<ours_fixed>},
+        {"fixed/exact", convert_many<exact_fixed>},
+        {"fixed/to_chars", convert_many<chars_fixed>},
+    };
+    const auto values = arrays().find(array);
+    for (const Counted& candidate : candidates) {
+        if (std::strcmp(candidate.name, name) != 0 || values == arrays().end()) continue;
+        candidate.function(values->second, std::strtoull(count, nullptr, 10));
+        return 0;
+    }
+    std::fprintf(stderr, "no candidate %s on an array %s\n", name, array);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--count") == 0)
+        return count_conversions(argv[2], argv[3], argv[4]);
     struct Candidate {
         const char* name;
         void (*function)(benchmark::State&, const std::vector<double>*);

@@ -38,6 +38,13 @@ constexpr std::array<ErrorClass, 10> error_classes{{
     {ETIMEDOUT, "TimedOut"},
 }};
 
+std::string_view error_class(int error_number) {
+    for (const ErrorClass& c : error_classes) {
+        if (c.error_number == error_number) return c.name;
+    }
+    return "Other";
+}
+
 constexpr std::string_view read_failure_prefix = "Did not enter a correct string: ";
 
 }  // namespace
@@ -63,13 +70,6 @@ std::string error_text(int error_number) {
     // The GNU strerror_r may return a static string instead of filling the buffer.
     const char* text = strerror_r(error_number, message.data(), message.size());
     return text;
-}
-
-std::string_view error_class(int error_number) {
-    for (const ErrorClass& c : error_classes) {
-        if (c.error_number == error_number) return c.name;
-    }
-    return "Other";
 }
 
 std::string read_failure_text(int error_number) {

@@ -25,11 +25,8 @@ AfterFailure after_failure(int fd, short events, int error_number);
 // The C library's message for an error number, bare: each report adds the number as it needs.
 std::string error_text(int error_number);
 
-// The class of an error number that a read failure's report names, "Other" for any not in the
-// table of classes.
-std::string_view error_class(int error_number);
-
-// The report of a read that failed with `error_number`:
+// The report of a read that failed with `error_number`, which names the error's class (Other
+// for an error in none of the classes):
 //     Did not enter a correct string: Os { code: 5, kind: Other, message: "Input/output error" }
 std::string read_failure_text(int error_number);
 

@@ -25,7 +25,7 @@
 # Status 0 whatever the figures; 2 for a kind it does not know.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/scripts/lib.sh"
+source "$root/bench/lib.sh"
 all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab prose printable csv
     digits cyrillic cjk gothic mixed prose-invalid)
 variants=false

@@ -1,8 +1,11 @@
-// Times the number texts against the standard library on the same arrays of doubles, every
-// candidate producing a std::string, and prints each of ours as a ratio to std::to_chars.
+// Times the number texts against the standard library and against their own exact fallbacks
+// alone, on the same arrays of doubles, every candidate producing a std::string, and prints each
+// of ours as a ratio to the others. With --count CANDIDATE ARRAY N it only converts N values of
+// the array, cycling through it, for bench/number_text_instructions.sh to count the
+// instructions of a conversion with callgrind.
 //   random    uniform random bit patterns (finite ones)
 //   table     table-like values: integers up to 2^128 times factors near 1, with two decimals
-//   decimals  values with two decimals, as a variance is
+//   decimals  values with two decimals, as the report's percentage is
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -10,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <random>
@@ -17,6 +22,8 @@
 #include <vector>
 
 #include "number_text.hpp"
+#include "number_text/fixed_exact.hpp"
+#include "number_text/shortest_exact.hpp"
 #include "sequence_rules.hpp"
 
 namespace {
@@ -89,6 +96,30 @@ std::string ours_fixed(double x) {
     return std::string(write_fixed_text_backwards(end, x, 2), end);
 }
 
+// The exact fallbacks on their own, as the number texts call them after the sign; the arrays hold
+// finite values only.
+std::string exact_shortest(double x) {
+    char text[1 + max_shortest_length];
+    char* out = text;
+    if (std::signbit(x)) *out++ = '-';
+    if (x == 0) return std::string(text, out) + "0";
+    return std::string(text, shortest_exact(std::fabs(x), out));
+}
+std::string exact_fixed(double x) {
+    char text[1 + fixed_exact_length(2)];
+    char* out = text;
+    if (std::signbit(x)) *out++ = '-';
+    return std::string(text, fixed_exact(std::fabs(x), 2, out));
+}
+
+template <std::string (*convert)(double)>
+void convert_many(const std::vector<double>& values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text = convert(values[i & (value_count - 1)]);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
 template <std::string (*convert)(double)>
 void run(benchmark::State& state, const std::vector<double>* values) {
     std::size_t i = 0;
@@ -112,36 +143,62 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 };
 
+// Each candidate, timed as a benchmark or only run to be counted.
+struct Candidate {
+    const char* name;
+    void (*time)(benchmark::State&, const std::vector<double>*);
+    void (*count)(const std::vector<double>&, std::size_t);
+};
+
+template <std::string (*convert)(double)>
+constexpr Candidate candidate(const char* name) {
+    return {name, run<convert>, convert_many<convert>};
+}
+
+constexpr Candidate candidates[] = {
+    candidate<ours_shortest>("shortest/ours"),
+    candidate<exact_shortest>("shortest/exact"),
+    candidate<chars_shortest>("shortest/to_chars"),
+    candidate<chars_fixed_shortest>("shortest/to_chars_fixed"),
+    candidate<ours_fixed>("fixed/ours"),
+    candidate<exact_fixed>("fixed/exact"),
+    candidate<chars_fixed>("fixed/to_chars"),
+    candidate<printf_fixed>("fixed/snprintf"),
+};
+
+// --count CANDIDATE ARRAY N: the conversions alone, no benchmark around them.
+int count_conversions(const char* name, const char* array, const char* count) {
+    const auto values = arrays().find(array);
+    for (const Candidate& c : candidates) {
+        if (std::strcmp(c.name, name) != 0 || values == arrays().end()) continue;
+        c.count(values->second, std::strtoull(count, nullptr, 10));
+        return 0;
+    }
+    std::fprintf(stderr, "no candidate %s on an array %s\n", name, array);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    struct Candidate {
-        const char* name;
-        void (*function)(benchmark::State&, const std::vector<double>*);
-    };
-    const Candidate candidates[] = {
-        {"shortest/ours", run<ours_shortest>},
-        {"shortest/to_chars", run<chars_shortest>},
-        {"shortest/to_chars_fixed", run<chars_fixed_shortest>},
-        {"fixed/ours", run<ours_fixed>},
-        {"fixed/to_chars", run<chars_fixed>},
-        {"fixed/snprintf", run<printf_fixed>},
-    };
+    if (argc == 5 && std::strcmp(argv[1], "--count") == 0)
+        return count_conversions(argv[2], argv[3], argv[4]);
     for (const auto& [array, values] : arrays()) {
-        for (const Candidate& candidate : candidates)
-            benchmark::RegisterBenchmark((std::string(candidate.name) + "/" + array).c_str(),
-                                         candidate.function, &values);
+        for (const Candidate& c : candidates)
+            benchmark::RegisterBenchmark((std::string(c.name) + "/" + array).c_str(), c.time,
+                                         &values);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // to_chars_fixed is the shortest form without a format of its own choosing: like ours it
     // never uses an exponent, though it writes large integers with all their exact digits.
-    std::cout << "\nRatios, ours to the library on the same values (goal: at most 1.0):\n";
-    const char* pairs[][2] = {{"shortest/ours", "shortest/to_chars"},
-                              {"shortest/ours", "shortest/to_chars_fixed"},
-                              {"fixed/ours", "fixed/to_chars"},
-                              {"fixed/ours", "fixed/snprintf"}};
+    std::cout << "\nRatios, ours to the library and to our exact fallback alone on the same "
+                 "values (goal: at most 1.0):\n";
+    const char* pairs[][2] = {
+        {"shortest/ours", "shortest/to_chars"}, {"shortest/ours", "shortest/to_chars_fixed"},
+        {"shortest/ours", "shortest/exact"},    {"fixed/ours", "fixed/to_chars"},
+        {"fixed/ours", "fixed/exact"},          {"fixed/ours", "fixed/snprintf"}};
     for (const auto& [array, values] : arrays()) {
         for (const auto& [ours_name, library_name] : pairs) {
             const double ours = reporter.nanoseconds[std::string(ours_name) + "/" + array];

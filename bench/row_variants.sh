@@ -11,7 +11,7 @@
 # than the program as it is, then the commit measured.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/scripts/lib.sh"
+source "$root/bench/lib.sh"
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

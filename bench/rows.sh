@@ -3,5 +3,5 @@
 # terms, for large real terms and for a repeated term. Arguments go to the benchmark program and
 # replace its default settings (five interleaved repetitions, aggregates only).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 run_micro_benchmark row_bench "$@"

@@ -1,5 +1,5 @@
-# Shared by the start and test scripts: install what a fresh Debian machine lacks, then build.
-# Sourced, not run.
+# Shared by the scripts of scripts/, fuzz/run.sh and those of bench/: install what a fresh Debian
+# machine lacks, then build. What only bench/ uses is in bench/lib.sh. Sourced, not run.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -41,32 +41,4 @@ export_source_date_epoch() {
             dpkg-parsechangelog -l "$repo_root/packaging/changelog" -STimestamp)
     fi
     export SOURCE_DATE_EPOCH
-}
-
-# Builds the Google Benchmark programs of bench/ (optimised, in build-bench/) and runs the one
-# named first with the rest of the arguments. Without arguments each benchmark runs five times,
-# interleaved at random with the others so that a slow spell of the machine does not fall on one
-# candidate, and only the aggregates are shown.
-run_micro_benchmark() {
-    local program=$1
-    shift
-    ensure_packages libbenchmark-dev
-    build_into "$repo_root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF \
-        -DTARVELLE_BENCH=ON
-    [ $# -gt 0 ] || set -- --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-        --benchmark_report_aggregates_only=true
-    "$repo_root/build-bench/bench/$program" "$@"
-}
-
-# Copies the working tree, uncommitted changes included but no build folders, into TREE and
-# applies PATCH there, to build a variant of the program. Fails when the patch no longer applies;
-# patch's words are then in TREE.log.
-copy_with_patch() {
-    local tree=$1 patch_file=$2
-    ensure_packages patch
-    rm -rf "$tree"
-    mkdir -p "$tree"
-    tar -C "$repo_root" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
-        tar -C "$tree" -xf -
-    patch -d "$tree" -p1 --batch --forward --silent <"$patch_file" >"$tree.log" 2>&1
 }

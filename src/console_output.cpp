@@ -43,25 +43,13 @@ void open_missing_with_fcntl() {
     }
 }
 
-// What stopped a send before every byte was out: nothing (0), an OS error number, or a write
-// that accepted nothing. A number rather than a text, so that the common case builds no string;
-// the text is made only for a report.
-constexpr int accepted_nothing = -1;
-
 struct SendResult {
     std::size_t written = 0;
+    // What stopped the send before every byte was out: nothing (0), an error number, or
+    // accepted_nothing. A number rather than a text, so that the common case builds no string;
+    // the text is made only for a report.
     int failure = 0;
 };
-
-// What a write that accepts nothing is called, after what it was sending.
-constexpr std::string_view pending_took_nothing = "failed to write the buffered data";
-constexpr std::string_view direct_took_nothing = "failed to write whole buffer";
-
-std::string failure_text(int failure, std::string_view took_nothing) {
-    assert(failure != 0);
-    if (failure == accepted_nothing) return std::string(took_nothing);
-    return error_text(failure) + " (os error " + std::to_string(failure) + ")";
-}
 
 // The rest of a send after a first write that did not take the whole text; `n` is what that
 // write returned, and errno still holds its error. Out of line, so that the common path of send,
@@ -112,7 +100,7 @@ int send_pending() {
 }
 
 [[noreturn]] void fail(int failure, std::string_view took_nothing, SourceLocation where) {
-    fatal("failed printing to stdout: " + failure_text(failure, took_nothing), where);
+    fatal(write_failure_text(failure, took_nothing), where);
 }
 
 void send_pending_or_fail(SourceLocation where) {

@@ -1,9 +1,10 @@
 // Standard output and the fatal report.
 //
 // All dialogue text goes through one process-wide writer on descriptor 1 that keeps up to 1024
-// bytes pending. Completed lines are sent at once (one write per line where they fit), text
-// without a line feed waits for more or for flush_output. A failure to send ends the process
-// through fatal with exit status 101; apart from the end of standard input
+// bytes pending. The completed lines of one call are sent at once, in one write together with
+// the text pending before them where they fit (the banner's nine lines are one write, a table
+// row one); text without a line feed waits for more or for flush_output. A failure to send ends
+// the process through fatal with exit status 101; apart from the end of standard input
 // (exit_at_end_of_input, status 0), nothing else ends the process on its own.
 #pragma once
 

@@ -26,13 +26,13 @@ std::optional<Int128> next_term(Rule rule, Int128 earlier, Int128 later) {
 // A short text's field is copied in one block together with the spaces around the text; a
 // longer text, which fills more than its field, alone.
 bool is_short(std::string_view text) {
-    return text.size() <= copy_width;
+    return text.size() <= block_size;
 }
 
 // Places a staged text left-aligned at `field`, then the line feed; returns the row's end.
 char* place_left_aligned(char* field, std::string_view staged) {
     if (is_short(staged)) {
-        std::memcpy(field, staged.data(), copy_width);  // a size known here is cheap
+        std::memcpy(field, staged.data(), block_size);  // a size known here is cheap
     } else {
         std::memcpy(field, staged.data(), staged.size());
     }
@@ -45,8 +45,7 @@ char* place_left_aligned(char* field, std::string_view staged) {
 char* place_right_aligned(char* field_end, std::string_view staged) {
     char* const begin = field_end - std::max(staged.size(), lower_width);
     if (is_short(staged)) {
-        constexpr std::size_t block = copy_width;
-        std::memcpy(field_end - block, staged.data() + staged.size() - block, block);
+        std::memcpy(field_end - block_size, staged.data() + staged.size() - block_size, block_size);
     } else {
         std::memcpy(begin, staged.data(), staged.size());
     }
@@ -57,7 +56,7 @@ char* place_right_aligned(char* field_end, std::string_view staged) {
 // block of spaces before the text covers both the field's padding and the text's scratch.
 char* write_right_aligned(char* field_end, double lower) {
     char* const text = write_fixed_text_backwards(field_end, lower, 2);
-    std::memset(text - copy_width, ' ', copy_width);
+    std::memset(text - block_size, ' ', block_size);
     return std::min(text, field_end - lower_width);
 }
 
@@ -69,7 +68,7 @@ bool same_bits(double a, double b) {
 struct RangeFactors {
     double lower;
     double upper;
-    bool one_end;  // a deviation of 0: both ends are one computation
+    bool equal_ends;  // a deviation of 0: the lower end is the upper one
 };
 
 RangeFactors range_factors(double deviation) {
@@ -81,26 +80,28 @@ RangeFactors range_factors(double deviation) {
 std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& factors) {
     const double value = to_double(term);
     const double lower = round_places(value * factors.lower, 2);
-    const double upper = factors.one_end ? lower : round_places(value * factors.upper, 2);
+    const double upper = factors.equal_ends ? lower : round_places(value * factors.upper, 2);
     return rows.next_row(lower, upper);
 }
 
 }  // namespace
 
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
-    // The first term is computed before the opening rule's write, for the register allocation of
-    // the loop below: this way round a zero row costs about one instruction less, and a real or
-    // unequal row half a one more (bench/README.md); zero terms make the tables that run long.
-    const std::optional<Int128> third = next_term(rule, first, second);
+    // The rule's own third term, from `first` and `second`: the rows continue from it, while the
+    // third answer only chose the rule. Made before the table's top line is written, which suits
+    // the register allocation of the loop below: a zero row costs about one instruction less, a
+    // real or unequal row about half a one more (bench/README.md), and zero terms make the
+    // tables that run long.
+    const std::optional<Int128> rule_term = next_term(rule, first, second);
     write_text(table_rule);
-    if (!third) {
+    if (!rule_term) {
         write_text(out_of_numbers);
         return;
     }
     const RangeFactors factors = range_factors(deviation);
     TableRows rows(1);
     Int128 previous = second;
-    Int128 current = *third;
+    Int128 current = *rule_term;
     bool has_row = false;
     for (Int128 rows_left = quantity; rows_left > 0; --rows_left) {
         const std::optional<Int128> next = next_term(rule, previous, current);
@@ -161,7 +162,7 @@ std::string_view TableRows::stage_upper_end(double upper) {
 // Lines the staging buffer with spaces again where a text from it was.
 void TableRows::clear_staging(std::string_view staged) {
     if (is_short(staged)) {
-        std::memset(staging_text_end() - copy_width, ' ', copy_width);
+        std::memset(staging_text_end() - block_size, ' ', block_size);
     } else {
         std::memset(staging_text_end() - staged.size(), ' ', staged.size());
     }

@@ -31,7 +31,7 @@ inline constexpr std::string_view separator = " - ";
 
 // The size of the blocks in which short texts are copied with their padding: a sign, 39
 // digits, the point and the places fit, as does the counter with its ": ".
-inline constexpr std::size_t copy_width = 48;
+inline constexpr std::size_t block_size = 48;
 // The widest end, a sign, 309 digits, the point and two places, and the characters before a
 // text that writing it may change (as number_text.hpp has them).
 inline constexpr std::size_t widest_end = max_fixed_text(2);
@@ -41,28 +41,28 @@ inline constexpr std::size_t text_scratch = fixed_text_scratch;
 inline constexpr std::size_t counter_size = max_integer_text + after_counter.size();
 
 // The line: a block's room, the lower end's, the separator, the upper end's, the line feed.
-inline constexpr std::size_t separator_offset = copy_width + widest_end;
+inline constexpr std::size_t separator_offset = block_size + widest_end;
 inline constexpr std::size_t upper_offset = separator_offset + separator.size();
 inline constexpr std::size_t line_size = upper_offset + widest_end + 1;
 // The upper end's staging buffer: scratch, the text ending at staged_text_end, a block.
 inline constexpr std::size_t staged_text_end = text_scratch + widest_end;
-inline constexpr std::size_t staging_size = staged_text_end + copy_width;
+inline constexpr std::size_t staging_size = staged_text_end + block_size;
 
 // TableRows's buffers at these sizes, by offset from their starts, the numbers checked below.
 // The line, line_, has room for a block before the widest lower end, since a block of spaces
 // goes before every lower text and the counter's whole array before every lower field:
 //     0             48                           361  364                          677  678
-//     [ copy_width ][ widest_end: the lower end ][ - ][ widest_end: the upper end ][\n ]
+//     [ block_size ][ widest_end: the lower end ][ - ][ widest_end: the upper end ][\n ]
 //
 // A row whose ends fit their fields, here counter 1 with 11.38 and 14.63, where
 // B = 361 - lower_width and L = 364 + upper_width:
 //     B-42              B-4   B                  361  364                L   L+1       412
 //     [     spaces     ][ 1: ][            11.38][ - ][14.63            ][\n][ spaces ]
 //     '-- counter_ ----------''-- lower_width --'     '-- upper_width --'
-//                                                     '-- copy_width: the upper block '
+//                                                     '-- block_size: the upper block '
 //                       ^ the row begins                                     ^ ends_end_
 //                             ^ ends_begin_
-// The lower text, written in place, ends against the separator; the copy_width spaces written
+// The lower text, written in place, ends against the separator; the block_size spaces written
 // before it cover its scratch and its field's padding, and lie under the counter. Equal ends
 // take the upper end's block instead, copied to end at the separator. A wider end moves
 // ends_begin_ back to its first character, or its line feed and ends_end_ on; a counter of more
@@ -73,8 +73,8 @@ inline constexpr std::size_t staging_size = staged_text_end + copy_width;
 //     0                                 40  42
 //     [   spaces    ][  1 to 39 digits ][: ]
 //     0               16            329           377
-//     [ text_scratch ][ widest_end ][ copy_width ]
-static_assert(copy_width == 48 && widest_end == 313 && separator_offset == 361 &&
+//     [ text_scratch ][ widest_end ][ block_size ]
+static_assert(block_size == 48 && widest_end == 313 && separator_offset == 361 &&
                   upper_offset == 364 && line_size == 678 && counter_size == 42 &&
                   text_scratch == 16 && staged_text_end == 329 && staging_size == 377,
               "the drawing above shows these sizes: redraw it");
@@ -83,11 +83,11 @@ static_assert(copy_width == 48 && widest_end == 313 && separator_offset == 361 &
 // of an end; the block of spaces written before a lower text covers its field's padding and the
 // text's scratch; the counter's array before the ends fits in the block's room at the line's
 // start and holds its field.
-static_assert(copy_width >= lower_width && copy_width >= upper_width,
+static_assert(block_size >= lower_width && block_size >= upper_width,
               "a field wider than a block would be copied short of its padding");
-static_assert(copy_width <= widest_end, "a block would reach past the room of an end");
-static_assert(copy_width >= text_scratch, "the spaces before a lower text would leave scratch");
-static_assert(copy_width >= counter_size, "the counter before the widest ends would not fit");
+static_assert(block_size <= widest_end, "a block would reach past the room of an end");
+static_assert(block_size >= text_scratch, "the spaces before a lower text would leave scratch");
+static_assert(block_size >= counter_size, "the counter before the widest ends would not fit");
 static_assert(counter_width + after_counter.size() <= counter_size,
               "the counter's field would begin before its array");
 
@@ -102,7 +102,7 @@ static_assert(counter_width + after_counter.size() <= counter_size,
 // it, so that it ends right-aligned against it without being moved; the counter goes before the
 // lower end's field, wherever that begins. The upper end is written backwards into a staging
 // buffer lined with spaces, then copied after the separator together with the spaces that pad it
-// to its field's width. Every text up to copy_width characters (all but the widest ends) is
+// to its field's width. Every text up to block_size characters (all but the widest ends) is
 // copied as a block of exactly that many, its padding included, since a copy of a size known at
 // compile time is a few stores; a longer text, which overflows its field, is copied as long as
 // it is. row_layout above draws the buffers.

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cerrno>
-#include <string>
 
 #include "answer_scanner.hpp"
 #include "console_output.hpp"
@@ -25,41 +24,6 @@ struct Reader {
 // The one reader, constant-initialised at namespace scope like the writer.
 constinit Reader reader{};
 
-struct ErrorClass {
-    int error_number;
-    const char* name;
-};
-
-constexpr std::array<ErrorClass, 10> error_classes{{
-    {ENOENT, "NotFound"},
-    {EACCES, "PermissionDenied"},
-    {EPERM, "PermissionDenied"},
-    {EINTR, "Interrupted"},
-    {EINVAL, "InvalidInput"},
-    {EISDIR, "IsADirectory"},
-    {EAGAIN, "WouldBlock"},
-    {ENOMEM, "OutOfMemory"},
-    {ECONNRESET, "ConnectionReset"},
-    {ETIMEDOUT, "TimedOut"},
-}};
-
-const char* error_class_name(int error_number) {
-    for (const ErrorClass& c : error_classes) {
-        if (c.error_number == error_number) return c.name;
-    }
-    return "Other";
-}
-
-std::string os_record(int error_number) {
-    return "Os { code: " + std::to_string(error_number) +
-           ", kind: " + error_class_name(error_number) + ", message: \"" +
-           error_text(error_number) + "\" }";
-}
-
-[[noreturn]] void read_failure(std::string_view description, SourceLocation where) {
-    fatal("Did not enter a correct string: " + std::string(description), where);
-}
-
 // Refills the reader's buffer. Returns false at the end of input.
 bool refill(SourceLocation where) {
     for (;;) {
@@ -76,7 +40,7 @@ bool refill(SourceLocation where) {
             case AfterFailure::closed:  // an empty standard input
                 return false;
             case AfterFailure::failed:
-                read_failure(os_record(error_number), where);
+                fatal(read_failure_text(error_number), where);
         }
     }
 }
@@ -104,11 +68,7 @@ Int128 read_number(std::string_view prompt, SourceLocation where) {
         flush_output();  // a prompt that cannot be shown yet does not stop the dialogue
         const Answer answer = read_answer(where);
         if (const Int128* value = std::get_if<Int128>(&answer)) return *value;
-        if (std::holds_alternative<NotUtf8>(answer)) {
-            read_failure(
-                R"(Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })",
-                where);
-        }
+        if (std::holds_alternative<NotUtf8>(answer)) fatal(not_utf8_failure_text(), where);
         write_text("That is not a valid number\n");
     }
 }

@@ -1,9 +1,9 @@
 // Rule choice and the variance report.
 //
 // The third answer decides the rule: additive when it lies at least as close to first + second
-// as to first - second. The deviation measures how far it strays from the chosen rule, as a
-// fraction. All 128-bit arithmetic here wraps around and never reports overflow; the table that
-// follows detects overflow itself.
+// as to first - second. The deviation measures how far it strays from the chosen rule, 0.125 for
+// 12.5 %; the report calls its percentage the variance. All 128-bit arithmetic here wraps around
+// and never reports overflow; the table that follows detects overflow itself.
 #pragma once
 
 #include <cmath>
@@ -55,7 +55,7 @@ Rule classify(Int128 first, Int128 second, Int128 third);
 
 // Additive: |(first + second - third) / (first + second)|, from 0 to +infinity.
 // Subtractive: |third / (first - second)| - 1, from -1 to +infinity. Never NaN: NaN becomes 0.
-double deviation(Rule rule, Int128 first, Int128 second, Int128 third);
+double deviation_from(Rule rule, Int128 first, Int128 second, Int128 third);
 
-// Writes the variance report, then hands over to the table.
+// Writes the variance report, the deviation as a percentage, then hands over to the table.
 void report_variance(CycleInput input);

@@ -1,8 +1,9 @@
-// A reference for the shortest form, built the slow way and sharing no code with the program's:
-// for each digit count it takes the library's correctly rounded decimal and its two neighbours
-// as the only candidates that can be nearest, and decides with exact big-integer arithmetic
-// which of them lie in the rounding interval, which is nearest, and whether two tie. Used by the
-// tests on values where the library references break ties differently by design.
+// The number texts' test helpers. The reference for the shortest form is built the slow way and
+// shares no code with the program's: for each digit count it takes the library's correctly
+// rounded decimal and its two neighbours as the only candidates that can be nearest, and decides
+// with exact big-integer arithmetic which of them lie in the rounding interval, which is nearest,
+// and whether two tie. Used by the tests on values where the library references break ties
+// differently by design. integer_text is no reference: it wraps the program's own integer text.
 #pragma once
 
 #include <string>

@@ -149,7 +149,7 @@ TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
 TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
     const UInt128 ten_to_19 = power_of_ten(19);
     const auto expect_exact = [&](UInt128 n) {
-        const TenToNineteenths split = divide_by_ten_to_19(n);
+        const QuotientAndRemainder split = divide_by_ten_to_19(n);
         ASSERT_TRUE(split.quotient == n / ten_to_19 && split.remainder == n % ten_to_19)
             << integer_text(static_cast<Int128>(n >> 1)) << " (halved)";
     };

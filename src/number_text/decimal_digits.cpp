@@ -165,29 +165,24 @@ char* write_digits_backwards(char* end, std::uint64_t n) {
 
 char* write_low_digits_backwards(char* end, std::uint64_t& n, int count) {
     assert(count >= 0 && count <= 19);
-    // A local, which the character stores cannot change, so that it stays in a register and is
-    // not read again after each store. Table rows do not come this way and cost the same either
-    // way (bench/README.md).
-    std::uint64_t rest = n;
     for (; count >= 8; count -= 8) {
-        const std::uint64_t high = rest / eight_digit_unit;
+        const std::uint64_t high = n / eight_digit_unit;
         end -= 8;
-        store_eight_digits(end, static_cast<std::uint32_t>(rest - high * eight_digit_unit));
-        rest = high;
+        store_eight_digits(end, static_cast<std::uint32_t>(n - high * eight_digit_unit));
+        n = high;
     }
     for (; count >= 2; count -= 2) {
-        end = write_two_digits_backwards(end, rest % 100);
-        rest /= 100;
+        end = write_two_digits_backwards(end, n % 100);
+        n /= 100;
     }
     if (count == 1) {
-        *--end = static_cast<char>('0' + rest % 10);
-        rest /= 10;
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
     }
-    n = rest;
     return end;
 }
 
-TenToNineteenths divide_by_ten_to_19(UInt128 n) {
+QuotientAndRemainder divide_by_ten_to_19(UInt128 n) {
     auto high = static_cast<std::uint64_t>(n >> 64);
     // Only above 10^19 × 2^64, about 1.8 × 10^38, does the quotient need a second word: its
     // upper word is then 1, as high < 2^64 < 2 × 10^19.
@@ -203,11 +198,11 @@ char* write_digits_backwards(char* end, UInt128 n) {
     // every call for the sake of the rare third piece: as a loop, a real row costs about 5
     // instructions more, an unequal row about 11 (bench/README.md).
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
-    const TenToNineteenths lower = divide_by_ten_to_19(n);
+    const QuotientAndRemainder lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);
     if (lower.quotient <= UINT64_MAX)
         return write_digits_backwards(end, static_cast<std::uint64_t>(lower.quotient));
-    const TenToNineteenths upper = divide_by_ten_to_19(lower.quotient);  // above 1.8 × 10^38
+    const QuotientAndRemainder upper = divide_by_ten_to_19(lower.quotient);  // above 1.8 × 10^38
     end = write_nineteen_digits_backwards(end, upper.remainder);
     return write_digits_backwards(end, static_cast<std::uint64_t>(upper.quotient));
 }

@@ -31,11 +31,11 @@ char* write_low_digits_backwards(char* end, std::uint64_t& n, int count);
 char* write_positional(char* out, std::uint64_t digits, int exponent);
 
 // n / 10^19 and n % 10^19, without a division instruction.
-struct TenToNineteenths {
+struct QuotientAndRemainder {
     UInt128 quotient;
     std::uint64_t remainder;
 };
-TenToNineteenths divide_by_ten_to_19(UInt128 n);
+QuotientAndRemainder divide_by_ten_to_19(UInt128 n);
 
 // The number of decimal digits of n; 1 for zero.
 int digit_count(std::uint64_t n);

@@ -62,7 +62,7 @@ char* write_units_backwards(char* end, UInt128 units, int places) {
         return write_small_backwards(end, static_cast<std::uint64_t>(units), places);
     // One 128-bit division leaves 19 digits below and at least one above, the point among the
     // lower ones (or just above them with 19 places).
-    TenToNineteenths split = divide_by_ten_to_19(units);
+    QuotientAndRemainder split = divide_by_ten_to_19(units);
     end = write_low_digits_backwards(end, split.remainder, places);
     *--end = '.';
     end = write_low_digits_backwards(end, split.remainder, 19 - places);

@@ -1,8 +1,9 @@
 // The fast path of the shortest form. It proves the digits of two common kinds of value with a
 // few exact operations, integers below 2^53 and values with at most two decimals below 2^46
-// (what a variance usually is), and gives up on everything else by returning nullptr. A value
-// it accepts is itself within its interval of a decimal that no other candidate with as few
-// digits can approach, so it never has to decide an exact tie.
+// (what the report's percentage usually is), and gives up on everything else by returning
+// nullptr. A value it accepts is itself within its interval of a decimal that no other candidate
+// with as few digits can approach, so it never has to decide an exact tie. The report's
+// percentage costs about a third of the exact method's instructions this way (bench/README.md).
 #pragma once
 
 // Writes the shortest digits of a finite magnitude above zero and returns the end (at most 20

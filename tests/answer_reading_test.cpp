@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view rejected = "That is not a valid number\n";
 constexpr std::string_view not_utf8 =
     "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
     "not contain valid UTF-8\" }";

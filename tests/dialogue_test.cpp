@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view third = "Enter the third  fib: ";
-constexpr std::string_view quantity = "Enter the quantity  : ";
-constexpr std::string_view rejected = "That is not a valid number\n";
 
 TEST(Dialogue, OpensWithTheBannerAndAsksTheFourQuestionsInOrder) {
     RunResult run = run_program("1\n2\n3\n");
@@ -197,20 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  101}),
     [](const testing::TestParamInfo<WrongWayCase>& info) { return info.param.name; });
 
-std::string row(const char* counter, const char* value) {
-    std::array<char, 128> line;
-    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter, value, value);
-    return line.data();
-}
-
 // Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
 // all output before it, must arrive while the program waits for its answer, also when the
 // program's ends of the pipes are non-blocking and it must wait for the answer itself.
 class PromptByPrompt : public testing::TestWithParam<bool> {};
 
 TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
-    const std::string rule_line(
-        "--|--------------------------------------|--------------------------------------\n");
     struct Step {
         std::string_view answer;
         std::string output;  // what the answer brings, up to the next prompt
@@ -221,8 +208,8 @@ TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
         {"1\n", std::string(third)},
         {"2\n", std::string(quantity)},
         {"3\n", "First condition\nThe variance is 0%\nContinuing the sequence, we get...\n" +
-                    rule_line + row("1", "3.00") + row("2", "5.00") + row("3", "8.00") + rule_line +
-                    std::string(first)},
+                    rule_line + row("1", "3.00", "3.00") + row("2", "5.00", "5.00") +
+                    row("3", "8.00", "8.00") + rule_line + std::string(first)},
     };
     constexpr milliseconds limit(10000);
     std::string expected = run_program("").out;  // the banner and the first prompt

@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view third = "Enter the third  fib: ";
 constexpr std::string_view session = "1\n1\n2\n3\n";
 
 std::optional<std::string> find_strace() {

@@ -101,6 +101,7 @@ TEST(EndOfInput, EndsQuietlyWithStatusZero) {
 }
 
 TEST(EndOfInput, OnATerminalStartsAFreshLine) {
+    if (std::string reason = why_no_terminal(); !reason.empty()) CANNOT_RUN_HERE(reason);
     RunSetup terminal;
     terminal.output = Stream::terminal;
     RunResult run = run_program("7\n", terminal);
@@ -302,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Paced, WaitForASlowPeer,
 // On a non-blocking terminal, which is always ready for writing, a wait for input that also
 // asked to write would return at once and spin.
 TEST(WaitForATerminal, TakesAlmostNoProcessorTime) {
+    if (std::string reason = why_no_terminal(); !reason.empty()) CANNOT_RUN_HERE(reason);
     RunSetup setup;
     setup.input = Stream::terminal;
     setup.nonblocking = true;

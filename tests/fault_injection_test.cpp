@@ -60,7 +60,7 @@ RunSetup traced(const std::string& strace, std::string_view injection) {
 // allowed to trace (containers often forbid ptrace).
 std::string why_strace_cannot_run() {
     std::optional<std::string> strace = find_strace();
-    if (!strace) return "strace is not installed";
+    if (!strace) return "strace is not on PATH";
     RunResult run = run_program(session, traced(*strace, ""));
     if (run.exit_status != 0 || !run.err.empty()) {
         return "strace cannot trace here (is ptrace forbidden?): " + run.err;
@@ -110,7 +110,7 @@ class UnderStrace : public Base {
   protected:
     void SetUp() override {
         static const std::string reason = why_strace_cannot_run();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        if (!reason.empty()) CANNOT_RUN_HERE(reason);
     }
 };
 

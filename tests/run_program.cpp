@@ -302,6 +302,22 @@ RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSe
 
 }  // namespace
 
+bool running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
+
+std::string why_no_terminal() {
+    try {
+        Pipe terminal = make_terminal();
+        close(terminal.read_end);
+        close(terminal.write_end);
+        return "";
+    } catch (const std::runtime_error& failure) {
+        return std::string("no pseudo-terminal can be opened: ") + failure.what();
+    }
+}
+
 RunResult run_program(std::string_view input, RunSetup setup) {
     ChildStreams s = open_streams(setup);
     pid_t pid = launch(s, setup);

@@ -4,11 +4,27 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// True under CI=true, where every test must run: a test that cannot run on the machine fails
+// there, and elsewhere it is skipped. tests/skips_by_design lists the only skips CI accepts.
+bool running_in_ci();
+
+// Ends the test as one that cannot run here, for the reason given: skipped, or failed under CI.
+#define CANNOT_RUN_HERE(reason)                                        \
+    do {                                                               \
+        if (running_in_ci()) GTEST_FAIL() << "under CI: " << (reason); \
+        GTEST_SKIP() << (reason);                                      \
+    } while (false)
+
+// Why the program cannot be given a pseudo-terminal here, or empty when it can.
+std::string why_no_terminal();
 
 // What the child finds on a standard descriptor.
 enum class Stream {

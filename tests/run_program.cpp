@@ -393,6 +393,7 @@ void start_conversation(Conversation& c, const RunSetup& setup) {
     RunSetup pipes;
     pipes.input = setup.input;
     pipes.nonblocking = setup.nonblocking;
+    pipes.full_error_pipe = setup.full_error_pipe;
     pipes.launcher = setup.launcher;
     ChildStreams s = open_streams(pipes);
     c.pid = launch(s, pipes);

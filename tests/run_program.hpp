@@ -108,7 +108,7 @@ struct Conversation {
 };
 
 // Starts the program with a pipe on each standard descriptor, or a terminal on standard input;
-// of the setup only `input`, `nonblocking` and `launcher` apply.
+// of the setup only `input`, `nonblocking`, `full_error_pipe` and `launcher` apply.
 void start_conversation(Conversation& c, const RunSetup& setup = {});
 
 // Reads standard output until everything read so far is exactly `expected`. False as soon as it

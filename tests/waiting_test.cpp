@@ -5,7 +5,9 @@
 // wait that spins of it as it does any other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 
 #include "expected_text.hpp"
@@ -27,6 +29,10 @@ struct SlowPeer {
     Pacing feeding;
     Pacing draining;
 };
+
+void PrintTo(const SlowPeer& peer, std::ostream* out) {
+    *out << peer.name;
+}
 
 class NonBlockingPipes : public testing::TestWithParam<SlowPeer> {};
 
@@ -103,8 +109,23 @@ TEST(WaitForATerminal, SleepsUntilTheAnswerComes) {
     EXPECT_TRUE(await_output(c, run_program("").out + second, limit)) << after_banner(c.out);
 }
 
-// The report waits for room on a full standard error as the dialogue waits for its peers: each
-// failed write sleeps until the reader's next drain.
+// The report waits for room on a full standard error as the dialogue waits for its peers: it
+// sleeps, and each failed write sleeps until the reader's next drain.
+TEST(NonBlockingReport, SleepsUntilTheReaderMakesRoom) {
+    RunSetup setup;
+    setup.nonblocking = true;
+    setup.full_error_pipe = true;
+    Conversation c;
+    start_conversation(c, setup);
+    ASSERT_TRUE(send_input(c, "\xff\n") && await_input_taken(c, limit));
+    EXPECT_TRUE(waits_asleep(c, watched));
+    RunResult run = await_end(c);
+    const std::size_t report = std::min(run.err.size(), run.err.find_first_not_of('.'));
+    EXPECT_GE(report, 4096u);
+    EXPECT_EQ(run.err.substr(report), run_program("\xff\n").err);
+    EXPECT_EQ(run.exit_status, 101);
+}
+
 TEST(NonBlockingReport, WaitsForAFullStandardError) {
     RunSetup setup;
     setup.nonblocking = true;

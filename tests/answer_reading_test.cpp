@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view third = "Enter the third  fib: ";
-constexpr std::string_view rejected = "That is not a valid number\n";
 constexpr std::string_view not_utf8 =
     "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
     "not contain valid UTF-8\" }";
@@ -122,6 +120,9 @@ std::string why_memory_cannot_be_limited() {
 TEST(LongAnswers, NeedNoMoreMemoryThanShortOnes) {
     if (std::string reason = why_memory_cannot_be_limited(); !reason.empty())
         GTEST_SKIP() << reason;
+    // The launcher below sets the limit; a machine may forbid it.
+    if (std::system("ulimit -v 65536 2>/dev/null") != 0)
+        CANNOT_RUN_HERE("the address space cannot be limited to 64 MiB here");
     constexpr std::size_t long_line = 80 << 20;  // beyond the limit below
     RunSetup limited;
     limited.launcher = {"/bin/sh", "-c", "ulimit -v 65536 && exec \"$0\""};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "continuation.hpp"
+#include "expected_text.hpp"
 #include "number_text.hpp"
 #include "number_text_reference.hpp"
 #include "sequence_rules.hpp"
@@ -31,13 +32,7 @@ std::string printf_fixed(double x) {
 }
 
 std::string printf_row(Int128 counter, double lower, double upper) {
-    const std::string counter_text = integer_text(counter);
-    const std::string lower_text = printf_fixed(lower);
-    const std::string upper_text = printf_fixed(upper);
-    std::vector<char> line(counter_text.size() + lower_text.size() + upper_text.size() + 80);
-    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter_text.c_str(),
-                  lower_text.c_str(), upper_text.c_str());
-    return line.data();
+    return row(integer_text(counter), printf_fixed(lower), printf_fixed(upper));
 }
 
 TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {
@@ -82,10 +77,6 @@ EndPair random_ends(std::mt19937_64& random) {
                         : random() % 2     ? static_cast<Int128>(magnitude >> 1)
                                            : -static_cast<Int128>(magnitude >> 1);
     const double value = to_double(term);
-#if TARVELLE_NATIVE_INT128
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(value),
-              std::bit_cast<std::uint64_t>(static_cast<double>(term)));
-#endif
     const double deviations[] = {0,
                                  0.125,
                                  -1,

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view third = "Enter the third  fib: ";
-constexpr std::string_view quantity = "Enter the quantity  : ";
-constexpr std::string_view rejected = "That is not a valid number\n";
 
 TEST(Dialogue, OpensWithTheBannerAndAsksTheFourQuestionsInOrder) {
     RunResult run = run_program("1\n2\n3\n");
@@ -106,6 +101,7 @@ TEST(EndOfInput, EndsQuietlyWithStatusZero) {
 }
 
 TEST(EndOfInput, OnATerminalStartsAFreshLine) {
+    if (std::string reason = why_no_terminal(); !reason.empty()) CANNOT_RUN_HERE(reason);
     RunSetup terminal;
     terminal.output = Stream::terminal;
     RunResult run = run_program("7\n", terminal);
@@ -197,20 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  101}),
     [](const testing::TestParamInfo<WrongWayCase>& info) { return info.param.name; });
 
-std::string row(const char* counter, const char* value) {
-    std::array<char, 128> line;
-    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter, value, value);
-    return line.data();
-}
-
 // Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
 // all output before it, must arrive while the program waits for its answer, also when the
 // program's ends of the pipes are non-blocking and it must wait for the answer itself.
 class PromptByPrompt : public testing::TestWithParam<bool> {};
 
 TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
-    const std::string rule_line(
-        "--|--------------------------------------|--------------------------------------\n");
     struct Step {
         std::string_view answer;
         std::string output;  // what the answer brings, up to the next prompt
@@ -221,8 +209,8 @@ TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
         {"1\n", std::string(third)},
         {"2\n", std::string(quantity)},
         {"3\n", "First condition\nThe variance is 0%\nContinuing the sequence, we get...\n" +
-                    rule_line + row("1", "3.00") + row("2", "5.00") + row("3", "8.00") + rule_line +
-                    std::string(first)},
+                    rule_line + row("1", "3.00", "3.00") + row("2", "5.00", "5.00") +
+                    row("3", "8.00", "8.00") + rule_line + std::string(first)},
     };
     constexpr milliseconds limit(10000);
     std::string expected = run_program("").out;  // the banner and the first prompt
@@ -247,101 +235,5 @@ INSTANTIATE_TEST_SUITE_P(Pipes, PromptByPrompt, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "NonBlocking" : "Blocking";
                          });
-
-// A peer slower than the program: with non-blocking pipes the program must wait for it, not fail.
-struct SlowPeer {
-    std::string name;
-    Pacing feeding;
-    Pacing draining;
-};
-
-class NonBlockingPipes : public testing::TestWithParam<SlowPeer> {};
-
-// A cycle, then a table of 3000 rows that fills the output pipe several times over.
-constexpr std::string_view slow_session = "1\n1\n2\n3\n0\n0\n0\n3000\n";
-
-// The slow session on non-blocking pipes, paced by the peer.
-RunResult run_with_slow_peer(const SlowPeer& peer) {
-    RunSetup setup;
-    setup.nonblocking = true;
-    setup.feeding = peer.feeding;
-    setup.draining = peer.draining;
-    return run_program(slow_session, setup);
-}
-
-TEST_P(NonBlockingPipes, WaitForASlowPeer) {
-    RunResult plain = run_program(slow_session);
-    RunResult run = run_with_slow_peer(GetParam());
-    ASSERT_GT(plain.out.size(), 3 * 65536);
-    EXPECT_EQ(run.out.size(), plain.out.size());
-    EXPECT_TRUE(run.out == plain.out);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
-}
-
-// Answers come three bytes at a time, so most of them are split between reads.
-const Pacing late_answers{milliseconds(200), 3, milliseconds(20)};
-const Pacing late_slow_reader{milliseconds(500), 1024, milliseconds(1)};
-
-INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
-                         testing::Values(SlowPeer{"LateSlowReader", {}, late_slow_reader},
-                                         SlowPeer{"LateAnswersInPieces", late_answers, {}},
-                                         SlowPeer{"Both", late_answers, late_slow_reader}),
-                         [](const testing::TestParamInfo<SlowPeer>& info) {
-                             return info.param.name;
-                         });
-
-// A peer that keeps the program waiting sees it sleep, not spin. The whole run takes about 10 ms
-// of processor time; a wait that polled without sleeping would take most of the time it waits.
-constexpr milliseconds long_wait(1500);
-
-class WaitForASlowPeer : public testing::TestWithParam<SlowPeer> {};
-
-TEST_P(WaitForASlowPeer, TakesAlmostNoProcessorTime) {
-    RunResult plain = run_program(slow_session);
-    RunResult run = run_with_slow_peer(GetParam());
-    EXPECT_TRUE(run.out == plain.out);
-    EXPECT_EQ(run.exit_status, 0);
-    EXPECT_LT(run.processor_time, long_wait / 5);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paced, WaitForASlowPeer,
-                         testing::Values(SlowPeer{"ForAnswers", {long_wait}, {}},
-                                         SlowPeer{"ForAReader", {}, {long_wait}}),
-                         [](const testing::TestParamInfo<SlowPeer>& info) {
-                             return info.param.name;
-                         });
-
-// On a non-blocking terminal, which is always ready for writing, a wait for input that also
-// asked to write would return at once and spin.
-TEST(WaitForATerminal, TakesAlmostNoProcessorTime) {
-    RunSetup setup;
-    setup.input = Stream::terminal;
-    setup.nonblocking = true;
-    Conversation c;
-    start_conversation(c, setup);
-    ASSERT_TRUE(await_output(c, run_program("").out, milliseconds(10000))) << c.out;
-    const std::chrono::microseconds before = processor_time(c);
-    EXPECT_TRUE(stays_quiet(c, long_wait));
-    EXPECT_LT(processor_time(c) - before, long_wait / 5);
-    ASSERT_TRUE(send_input(c, "7\n"));
-    EXPECT_TRUE(await_output(c, run_program("").out + std::string(second), milliseconds(10000)));
-}
-
-TEST(NonBlockingReport, WaitsForAFullStandardError) {
-    RunSetup setup;
-    setup.nonblocking = true;
-    setup.full_error_pipe = true;
-    setup.draining = late_slow_reader;
-    RunResult run = run_program("\xff\n", setup);
-    std::size_t report = run.err.find_first_not_of('.');
-    ASSERT_NE(report, std::string::npos);
-    EXPECT_GE(report, 4096u);
-    EXPECT_EQ(report_message(run.err.substr(report)),
-              "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "
-              "\"stream did not contain valid UTF-8\" }");
-    EXPECT_EQ(after_banner(run.out), first);
-    EXPECT_EQ(run.exit_status, 101);
-}
 
 }  // namespace

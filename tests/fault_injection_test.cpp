@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "run_program.hpp"
 
 namespace {
 
-constexpr std::string_view first = "Enter the first  fib: ";
-constexpr std::string_view second = "Enter the second fib: ";
-constexpr std::string_view third = "Enter the third  fib: ";
 constexpr std::string_view session = "1\n1\n2\n3\n";
 
 std::optional<std::string> find_strace() {
@@ -62,7 +60,7 @@ RunSetup traced(const std::string& strace, std::string_view injection) {
 // allowed to trace (containers often forbid ptrace).
 std::string why_strace_cannot_run() {
     std::optional<std::string> strace = find_strace();
-    if (!strace) return "strace is not installed";
+    if (!strace) return "strace is not on PATH";
     RunResult run = run_program(session, traced(*strace, ""));
     if (run.exit_status != 0 || !run.err.empty()) {
         return "strace cannot trace here (is ptrace forbidden?): " + run.err;
@@ -112,7 +110,7 @@ class UnderStrace : public Base {
   protected:
     void SetUp() override {
         static const std::string reason = why_strace_cannot_run();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        if (!reason.empty()) CANNOT_RUN_HERE(reason);
     }
 };
 
@@ -167,9 +165,29 @@ INSTANTIATE_TEST_SUITE_P(
                   unchanged}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+class SharedOutput : public UnderStrace<testing::Test> {};
+
+// Both streams on one pipe, as on a terminal: when a prompt's write failed and left it pending, the
+// fatal report of the read failure that follows comes first, and the prompt after it.
+TEST_F(SharedOutput, TheReportComesBeforeThePendingPrompt) {
+    RunSetup setup = traced(*find_strace(), "write:error=EIO:when=2");
+    setup.error = Stream::with_output;
+    RunResult run = run_program("\xff\n", setup);
+    const std::string banner = banner_only(run_program("").out);
+    ASSERT_TRUE(run.out.starts_with(banner)) << run.out;
+    const std::string rest = run.out.substr(banner.size());
+    const std::size_t report_end = rest.find('\n') + 1;
+    EXPECT_EQ(report_message(rest.substr(0, report_end)), utf8_report) << rest;
+    EXPECT_EQ(rest.substr(report_end), first);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 101);
+}
+
 // Conversations on non-blocking pipes, where the program itself waits in poll for its peer: for
-// each answer, and for room in a pipe that the test has filled.
+// each answer, and for room in a pipe that the test has filled. Where it waits, it sleeps.
 constexpr std::chrono::milliseconds limit(10000);
+// How long a test leaves the program waiting while it watches the program's calls.
+constexpr std::chrono::milliseconds watched(100);
 
 struct InputWaitCase {
     std::string name;
@@ -197,6 +215,7 @@ TEST_P(InputWait, EndsAsExpected) {
     bool on_time = await_output(talk, run_program(answered).out, limit);
     for (const std::string& answer : c.answers) {
         if (!on_time) break;
+        EXPECT_TRUE(waits_asleep(talk, watched)) << "before " << testing::PrintToString(answer);
         answered += answer;
         on_time = send_input(talk, answer) && await_output(talk, run_program(answered).out, limit);
     }
@@ -246,6 +265,7 @@ TEST_F(OutputWait, APartSentBeforeAFailureIsNotSentAgain) {
     expected += fill_output(talk);
     ASSERT_TRUE(send_input(talk, "1\n") && await_input_taken(talk, limit));
     ASSERT_TRUE(send_input(talk, "1\n") && await_input_taken(talk, limit));
+    EXPECT_TRUE(waits_asleep(talk, watched));
     expected += "fib: " + std::string(third);
     EXPECT_TRUE(await_output(talk, expected, limit))
         << talk.out.substr(talk.out.find_last_of('.') + 1);

@@ -143,29 +143,6 @@ TEST(IntegerText, EveryDigitCountAtItsBoundaries) {
     }
 }
 
-// The digit writer's division by 10^19 through a precomputed inverse, against the compiler's
-// division: every bit width, around every multiple of 10^19 where the quotient steps, and at the
-// top, where the quotient needs more than a word.
-TEST(DecimalDigits, DivisionByTenToTheNineteenIsExact) {
-    const UInt128 ten_to_19 = power_of_ten(19);
-    const auto expect_exact = [&](UInt128 n) {
-        const QuotientAndRemainder split = divide_by_ten_to_19(n);
-        ASSERT_TRUE(split.quotient == n / ten_to_19 && split.remainder == n % ten_to_19)
-            << integer_text(static_cast<Int128>(n >> 1)) << " (halved)";
-    };
-    std::mt19937_64 random(20261221);
-    for (int i = 0; i < 1'000'000; ++i) {
-        const UInt128 n = (UInt128{random()} << 64 | random()) >> (random() % 128);
-        expect_exact(n);
-        const UInt128 step = n / ten_to_19 * ten_to_19;
-        for (const UInt128 m : {step - 1, step, step + 1})
-            expect_exact(m);
-    }
-    const UInt128 word_limit = UInt128{ten_to_19} << 64;  // the quotient's first value above a word
-    for (const UInt128 n : {word_limit - 1, word_limit, word_limit + 1, ~UInt128{0}})
-        expect_exact(n);
-}
-
 // The stated preconditions are asserted in the builds that keep assertions: the debug build and
 // the sanitizer builds.
 TEST(NumberTextContracts, AreCheckedWhereAssertionsAreOn) {

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -122,6 +122,10 @@ ChildStreams open_streams(const RunSetup& setup) {
     }
     if (setup.error == Stream::wrong_way) {
         s.err = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    } else if (setup.error == Stream::with_output) {
+        require(setup.output == Stream::pipe, "standard error can share only a pipe");
+        s.err = fcntl(s.out, F_DUPFD_CLOEXEC, 0);
+        require(s.err >= 0, "F_DUPFD_CLOEXEC");
     } else {
         Pipe err = make_pipe();
         s.err = err.write_end;
@@ -246,8 +250,10 @@ bool exchange(std::string_view input, ChildStreams& s, const RunSetup& setup, Ru
             if (fds[i].revents == 0) continue;
             if (texts[i] == nullptr) {
                 feed_some(*side.fd, side.size(input.size()), input);
+                ++result.feeds;
             } else {
                 collect(*side.fd, side.size(65536), *texts[i]);
+                ++result.drains;
             }
             side.next = Clock::now() + side.pacing.pause;
         }
@@ -283,24 +289,90 @@ pid_t launch(ChildStreams& s, const RunSetup& setup) {
     return pid;
 }
 
-// Waits for the child, killing it first when the exchange gave up on it.
+// The fields of /proc/PID/stat after the command's name, which ends at the last ')': the state
+// first, then the parent's pid.
+std::istringstream status_fields(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = text.rfind(')');
+    return std::istringstream(name_end == std::string::npos ? "" : text.substr(name_end + 1));
+}
+
+// Asleep in a system call until something wakes it, such as a poll(2) for a peer.
+bool asleep(pid_t pid) {
+    std::string state;
+    return (status_fields(pid) >> state) && state == "S";
+}
+
+KernelCalls kernel_calls(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    KernelCalls calls;
+    bool has_reads = false;
+    bool has_writes = false;
+    for (std::string key; io >> key;) {
+        if (key == "syscr:") has_reads = static_cast<bool>(io >> calls.reads);
+        if (key == "syscw:") has_writes = static_cast<bool>(io >> calls.writes);
+    }
+    require(has_reads && has_writes, "/proc/PID/io");
+    return calls;
+}
+
+// The process that runs the program: under a launcher, such as a tracer, the launcher's child.
+pid_t program_pid(const Conversation& c) {
+    if (!c.launched) return c.pid;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::string state;
+            pid_t parent = 0;
+            if ((status_fields(std::stoi(name)) >> state >> parent) && parent == c.pid)
+                return std::stoi(name);
+        }
+        poll(nullptr, 0, 10);  // the launcher has not started it yet
+    }
+    throw std::runtime_error("the launcher started no program");
+}
+
+// Waits for the child, killing it first when the exchange gave up on it. Its calls are counted
+// when it has ended but is not yet reaped, after which /proc no longer shows them.
 RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSetup& setup,
                  RunResult result) {
     bool finished = exchange(input, s, setup, result);
     if (!finished) kill(pid, SIGKILL);
+    siginfo_t ended{};
+    int outcome;
+    do {
+        outcome = waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT);
+    } while (outcome == -1 && errno == EINTR);
+    require(outcome == 0, "waitid");
+    result.calls = kernel_calls(pid);
     int status = 0;
-    rusage usage{};
-    require(wait4(pid, &status, 0, &usage) == pid, "wait4");
+    require(waitpid(pid, &status, 0) == pid, "waitpid");
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-    for (const timeval& t : {usage.ru_utime, usage.ru_stime})
-        result.processor_time +=
-            std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
     if (!finished) throw std::runtime_error("the program did not finish in time");
     return result;
 }
 
 }  // namespace
+
+bool running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
+
+std::string why_no_terminal() {
+    try {
+        Pipe terminal = make_terminal();
+        close(terminal.read_end);
+        close(terminal.write_end);
+        return "";
+    } catch (const std::runtime_error& failure) {
+        return std::string("no pseudo-terminal can be opened: ") + failure.what();
+    }
+}
 
 RunResult run_program(std::string_view input, RunSetup setup) {
     ChildStreams s = open_streams(setup);
@@ -321,9 +393,11 @@ void start_conversation(Conversation& c, const RunSetup& setup) {
     RunSetup pipes;
     pipes.input = setup.input;
     pipes.nonblocking = setup.nonblocking;
+    pipes.full_error_pipe = setup.full_error_pipe;
     pipes.launcher = setup.launcher;
     ChildStreams s = open_streams(pipes);
     c.pid = launch(s, pipes);
+    c.launched = !setup.launcher.empty();
     c.feed = s.feed;
     c.drain = s.drain;
     c.err = s.err_drain;
@@ -352,19 +426,25 @@ bool stays_quiet(Conversation& c, milliseconds span) {
     return c.out.size() == before;
 }
 
-std::chrono::microseconds processor_time(const Conversation& c) {
-    std::ifstream stat("/proc/" + std::to_string(c.pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command's name, which ends at the last ')': utime and stime are the
-    // 12th and 13th of them, in clock ticks.
-    std::istringstream fields(text.substr(text.rfind(')') + 1));
-    std::string field;
-    for (int i = 0; i < 11; ++i)
-        fields >> field;
-    long long user = 0;
-    long long system = 0;
-    require(static_cast<bool>(fields >> user >> system), "/proc/PID/stat");
-    return std::chrono::microseconds((user + system) * 1000000 / sysconf(_SC_CLK_TCK));
+testing::AssertionResult waits_asleep(const Conversation& c, milliseconds span) {
+    const pid_t program = program_pid(c);
+    const Clock::time_point deadline = Clock::now() + milliseconds(10000);
+    while (!asleep(program)) {
+        if (Clock::now() >= deadline) {
+            return testing::AssertionFailure() << "the program never slept: its wait spins";
+        }
+        poll(nullptr, 0, 1);
+    }
+    const KernelCalls before = kernel_calls(program);
+    poll(nullptr, 0, static_cast<int>(span.count()));
+    const KernelCalls after = kernel_calls(program);
+    if (after.reads != before.reads || after.writes != before.writes) {
+        return testing::AssertionFailure()
+               << "while it waited, the program made " << after.reads - before.reads
+               << " read calls and " << after.writes - before.writes << " write calls";
+    }
+    if (!asleep(program)) return testing::AssertionFailure() << "the program woke by itself";
+    return testing::AssertionSuccess();
 }
 
 bool send_input(Conversation& c, std::string_view text) {

@@ -4,11 +4,28 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// True under CI=true, where every test must run: a test that cannot run on the machine fails
+// there, and elsewhere it is skipped. tests/skips_by_design lists the only skips CI accepts.
+bool running_in_ci();
+
+// Ends the test as one that cannot run here, for the reason given: skipped, or failed under CI.
+#define CANNOT_RUN_HERE(reason)                                        \
+    do {                                                               \
+        if (running_in_ci()) GTEST_FAIL() << "under CI: " << (reason); \
+        GTEST_SKIP() << (reason);                                      \
+    } while (false)
+
+// Why the program cannot be given a pseudo-terminal here, or empty when it can.
+std::string why_no_terminal();
 
 // What the child finds on a standard descriptor.
 enum class Stream {
@@ -20,6 +37,7 @@ enum class Stream {
     terminal,     // a pseudo-terminal without output processing or echo; as stdin, only in a
                   // conversation, whose `feed` is then its master
     wrong_way,    // "/dev/null" opened only for the other direction, so the call fails with EBADF
+    with_output,  // stderr only: the same pipe as standard output, whose text then holds both
 };
 
 // How the test's side of a pipe keeps pace: it starts late, then moves at most `piece` bytes at a
@@ -33,7 +51,7 @@ struct Pacing {
 struct RunSetup {
     Stream input = Stream::pipe;
     Stream output = Stream::pipe;
-    Stream error = Stream::pipe;  // or wrong_way
+    Stream error = Stream::pipe;  // or wrong_way, or with_output when output is a pipe
     // O_NONBLOCK on the child's ends of its pipes, set before the fork, so that the child shares
     // file descriptions that are already non-blocking.
     bool nonblocking = false;
@@ -49,13 +67,25 @@ struct RunSetup {
     std::vector<std::string> launcher;
 };
 
+// The read(2) and write(2) calls a process made, failed ones included (/proc/PID/io's syscr and
+// syscw): what a wait asks of the kernel, which, unlike processor time, a loaded machine does not
+// change. A wait that sleeps in poll makes one failed call for each time the peer kept it waiting;
+// one that spins makes them without end.
+struct KernelCalls {
+    std::uint64_t reads = 0;
+    std::uint64_t writes = 0;
+};
+
 struct RunResult {
     std::string out;
     std::string err;
     int exit_status = -1;  // the exit code, or -1 when a signal ended the child
     int signal = 0;
-    // User and system time of the child and of the children it waited for, such as a tracer's.
-    std::chrono::microseconds processor_time{0};
+    // The child's calls, with those of the children it waited for, such as a tracer's.
+    KernelCalls calls;
+    // How often the test's side moved bytes: writes into standard input, reads from either output.
+    std::size_t feeds = 0;
+    std::size_t drains = 0;
 };
 
 RunResult run_program(std::string_view input, RunSetup setup = {});
@@ -65,10 +95,11 @@ RunResult run_program(std::string_view input, RunSetup setup = {});
 // running when the conversation is dropped.
 struct Conversation {
     pid_t pid = -1;
-    int feed = -1;    // the child's standard input
-    int drain = -1;   // the child's standard output
-    int err = -1;     // the child's standard error
-    std::string out;  // everything read from standard output so far
+    bool launched = false;  // pid is a launcher's, whose child runs the program
+    int feed = -1;          // the child's standard input
+    int drain = -1;         // the child's standard output
+    int err = -1;           // the child's standard error
+    std::string out;        // everything read from standard output so far
 
     Conversation() = default;
     Conversation(const Conversation&) = delete;
@@ -77,7 +108,7 @@ struct Conversation {
 };
 
 // Starts the program with a pipe on each standard descriptor, or a terminal on standard input;
-// of the setup only `input`, `nonblocking` and `launcher` apply.
+// of the setup only `input`, `nonblocking`, `full_error_pipe` and `launcher` apply.
 void start_conversation(Conversation& c, const RunSetup& setup = {});
 
 // Reads standard output until everything read so far is exactly `expected`. False as soon as it
@@ -87,8 +118,11 @@ bool await_output(Conversation& c, std::string_view expected, std::chrono::milli
 // Collects standard output for `span`; true when nothing arrived.
 bool stays_quiet(Conversation& c, std::chrono::milliseconds span);
 
-// The user and system time the running program has taken so far.
-std::chrono::microseconds processor_time(const Conversation& c);
+// Whether the running program, left waiting by the test for `span` with its streams untouched,
+// sleeps in a call such as poll(2) and makes no read or write call meanwhile (KernelCalls). A
+// wait that spins, on its read or write or in a poll that does not sleep, never sleeps, however
+// little processor time a loaded machine leaves it; it is given 10 seconds to fall asleep.
+testing::AssertionResult waits_asleep(const Conversation& c, std::chrono::milliseconds span);
 
 // False when the program no longer reads its input.
 bool send_input(Conversation& c, std::string_view text);

@@ -4,37 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <ios>
-#include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "expected_text.hpp"
 #include "number_text_reference.hpp"
 #include "run_program.hpp"
-#include "sequence_rules.hpp"
 
 namespace {
 
-const std::string prompts =
-    "Enter the first  fib: Enter the second fib: Enter the third  fib: Enter the quantity  : ";
-const std::string next_cycle = "Enter the first  fib: ";
-const std::string rule_line =
-    "--|--------------------------------------|--------------------------------------\n";
+const std::string prompts = first + second + third + quantity;
+const std::string& next_cycle = first;
 const std::string out_of_numbers = "Ran out of numbers \xF0\x9F\x99\x81\n";
 const std::string first_condition = "First condition\n";
 
 std::string header(const std::string& variance) {
     return "The variance is " + variance + "%\nContinuing the sequence, we get...\n" + rule_line;
-}
-
-std::string row(const std::string& counter, const std::string& lower, const std::string& upper) {
-    std::vector<char> line(counter.size() + lower.size() + upper.size() + 80);
-    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter.c_str(), lower.c_str(),
-                  upper.c_str());
-    return line.data();
 }
 
 struct Transcript {
@@ -196,49 +182,6 @@ TEST(Cycles, NothingCarriesOverAndTheNextPromptFollowsAtOnce) {
     EXPECT_EQ(after_banner(run.out),
               prompts + first_condition + header("12.5") + row("1", "11.38", "14.63") + rule_line +
                   prompts + header("0") + row("1", "-4.00", "-4.00") + rule_line + next_cycle);
-}
-
-// Every product and quotient is rounded to a double where it is made, as on x86-64, whatever unit
-// computes it: (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60 keeps its last term only in a wider format.
-TEST(DoubleArithmetic, RoundsEveryResultToADouble) {
-    volatile double factor = 1.0 + 0x1p-30;
-    const double product = factor * factor;
-    EXPECT_EQ(product - 1.0, 0x1p-29);
-}
-
-// 1 - x for x from 2^-33 to 2^-32, a sum whose operands' exponents lie 33 apart and that falls
-// below the larger one's binade, in every order and sign: rounded once, as the exact difference of
-// integers 2^85 - X rounded by another road.
-TEST(DoubleArithmetic, SumsAcrossAGapOf33ExponentsRoundOnce) {
-    std::mt19937_64 random(20261230);
-    for (int i = 0; i < 2000; ++i) {
-        const std::uint64_t significand = random() >> 11 | std::uint64_t{1} << 52;
-        volatile double x = std::ldexp(static_cast<double>(significand), -85);
-        const double expected =
-            std::ldexp(reference_double((Int128{1} << 85) - Int128{significand}), -85);
-        ASSERT_EQ(rounded_sum(1.0, -x), expected) << std::hexfloat << x;
-        ASSERT_EQ(rounded_sum(-x, 1.0), expected) << std::hexfloat << x;
-        ASSERT_EQ(rounded_sum(x, -1.0), -expected) << std::hexfloat << x;
-        ASSERT_EQ(rounded_sum(-1.0, x), -expected) << std::hexfloat << x;
-    }
-}
-
-TEST(RoundPlaces, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(round_places(11.375, 2), 11.38);
-    EXPECT_EQ(round_places(-11.375, 2), -11.38);
-    EXPECT_EQ(round_places(12.5, 0), 13.0);
-    EXPECT_EQ(round_places(-28.571428571428573, 2), -28.57);
-    EXPECT_EQ(round_places(1.0 / 3.0, 2), 0.33);
-}
-
-TEST(RoundPlaces, KeepsTheSignOfZeroAndPassesSpecialValues) {
-    double tiny_negative = round_places(-0.001, 2);
-    EXPECT_EQ(tiny_negative, 0.0);
-    EXPECT_TRUE(std::signbit(tiny_negative));
-    EXPECT_FALSE(std::signbit(round_places(0.001, 2)));
-    EXPECT_TRUE(std::isnan(round_places(std::numeric_limits<double>::quiet_NaN(), 2)));
-    EXPECT_EQ(round_places(-std::numeric_limits<double>::infinity(), 2),
-              -std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

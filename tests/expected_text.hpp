@@ -1,0 +1,25 @@
+// The program's fixed texts as the tests expect them, written out here apart from the program's
+// own: the prompts, the rejection, the table's rules, and the layout of a table row.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline const std::string first = "Enter the first  fib: ";
+inline const std::string second = "Enter the second fib: ";
+inline const std::string third = "Enter the third  fib: ";
+inline const std::string quantity = "Enter the quantity  : ";
+inline const std::string rejected = "That is not a valid number\n";
+inline const std::string rule_line =
+    "--|--------------------------------------|--------------------------------------\n";
+
+// A table row laid out by the C library's printf: the counter, then each end right- and
+// left-aligned in a field of 36.
+inline std::string row(const std::string& counter, const std::string& lower,
+                       const std::string& upper) {
+    std::vector<char> line(counter.size() + lower.size() + upper.size() + 80);
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter.c_str(), lower.c_str(),
+                  upper.c_str());
+    return line.data();
+}

@@ -633,7 +633,8 @@ TEST_P(AtEveryOffset, EachByteThatMattersIsDecided) {
                     text += after;
                 }
                 const bool complete = !line.empty() && line.back() == '\n';
-                const std::string input = complete ? line + "99\n" : line;
+                // The next line leads with white space, which no run may take past the line feed.
+                const std::string input = complete ? line + std::string(40, ' ') + "99\n" : line;
                 const Answer expected = mark.valid ? reference_answer(text) : Answer{NotUtf8{}};
                 std::vector<std::size_t> cuts;
                 for (std::size_t cut = block; block != 0 && cut < input.size(); cut += block)

@@ -114,12 +114,19 @@ std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, 
     return static_cast<std::size_t>(at - start);
 }
 
-// A long line of white space may be a run of one multi-byte code point. Compared a word at a
-// time, such a run costs about what reading it does; code point by code point, many times more
-// (bench/README.md).
+// A long line of white space may be a run of one multi-byte code point. Compared a word at a time,
+// such a run costs about what reading it does, and four words in one test take about half the
+// instructions of one word (bench/README.md).
 std::size_t repeated_length(const unsigned char* at, const unsigned char* end, std::size_t period) {
     constexpr std::size_t word = sizeof(std::uint64_t);
     const unsigned char* run = at;
+    while (static_cast<std::size_t>(end - run) >= 4 * word) {
+        std::uint64_t differences = 0;
+        for (std::size_t k = 0; k < 4 * word; k += word)
+            differences |= word_at(run + k) ^ word_at(run + k - period);
+        if (differences != 0) break;
+        run += 4 * word;
+    }
     while (static_cast<std::size_t>(end - run) >= word && word_at(run) == word_at(run - period))
         run += word;
     while (run != end && *run == *(run - period))

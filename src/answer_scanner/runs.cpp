@@ -107,6 +107,8 @@ std::uint64_t word_at(const unsigned char* at) {
 }  // namespace
 
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run) {
+    // Most bytes of a short answer begin no run: they are told apart before any vector is loaded.
+    if (at == end || !in_run(*at, run)) return 0;
     const unsigned char* const start = at;
     at += vector_run_length(at, end, run);
     while (at != end && in_run(*at, run))

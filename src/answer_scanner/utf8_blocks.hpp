@@ -8,7 +8,9 @@
 // One kernel per instruction set, on blocks of its vector's size: AVX2 (32 bytes) or SSSE3 (16)
 // on x86-64, where neither is in the baseline and the kernel is chosen at run time, and NEON (16)
 // on 64-bit ARM, where it is. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no
-// kernel and the caller checks every byte itself.
+// kernel and the caller checks every byte itself. Without a kernel, a long line of text that is
+// not ASCII takes several times as long to read; with SSSE3 rather than AVX2, about a fifth longer
+// (bench/README.md).
 #pragma once
 
 // Checks the whole blocks from `at`, which begins a code point, up to `end`, and moves `at` past

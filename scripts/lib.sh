@@ -33,6 +33,17 @@ build_into() {
     cmake -S "$repo_root" -B "$dir" -G Ninja "$@" >&2 && cmake --build "$dir" >&2
 }
 
+# Runs the tests built in BUILD, then lists any test that skipped beyond SUITE's skips by design
+# (native, sanitized or cross), which fails it under CI=true (scripts/check-skips). Both run even
+# when a test fails; the status is 1 when either failed.
+run_suite() {
+    local build=$1 suite=$2 status=0
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+        --output-junit "$build/test-results.xml" || status=1
+    "$repo_root/scripts/check-skips" "$suite" "$build/test-results.xml" || status=1
+    return "$status"
+}
+
 # Exports SOURCE_DATE_EPOCH, the time stamp of everything a reproducible build makes, unless it is
 # set already: the last commit's time, or outside a clone the changelog's latest entry's.
 export_source_date_epoch() {

@@ -83,11 +83,11 @@ std::string_view reference_trim(std::string_view bytes, const std::vector<Decode
 }
 
 Answer reference_parse(std::string_view text) {
-    if (text.empty()) return Rejection::empty;
+    if (text.empty()) return Rejection::blank;
     bool negative = text.front() == '-';
     if (negative || text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return Rejection::invalid_digit;
+        return Rejection::not_a_number;
     std::size_t significant = text.find_first_not_of('0');
     std::string_view digits = significant == std::string_view::npos ? "" : text.substr(significant);
     // 2^127 - 1 and 2^127: equal lengths, so a string comparison orders them like numbers.

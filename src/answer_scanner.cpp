@@ -36,24 +36,25 @@ constexpr unsigned char digits_that_cannot_overflow = 38;
 
 std::size_t AnswerScanner::take(std::string_view bytes) {
     assert(!complete_);
-    if (!bytes.empty()) empty_ = false;
+    if (!bytes.empty()) nothing_taken_ = false;
     const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = first + bytes.size();
-    const unsigned char* const at = take_open(first, first, end);
+    const unsigned char* const at = take_undecided(first, first, end);
     const auto taken = static_cast<std::size_t>(at - first);
     if (at == end) return taken;
-    if (open()) {  // stopped at the line feed
+    if (undecided()) {  // stopped at the line feed
         complete_ = true;
         return taken + 1;
     }
-    return taken + take_settled(at, end);
+    return taken + take_rest_of_line(at, end);
 }
 
-// Takes bytes from `at` while the line is open. Stops at `end`, at the line feed, or at the byte
-// from which only UTF-8 and the line feed matter, leaving it untaken.
-const unsigned char* AnswerScanner::take_open(const unsigned char* at, const unsigned char* first,
-                                              const unsigned char* end) {
-    while (at != end && open()) {
+// Takes bytes from `at` while the line is undecided. Stops at `end`, at the line feed, or at the
+// byte from which only UTF-8 and the line feed matter, leaving it untaken.
+const unsigned char* AnswerScanner::take_undecided(const unsigned char* at,
+                                                   const unsigned char* first,
+                                                   const unsigned char* end) {
+    while (at != end && undecided()) {
         if (utf8_.mid_sequence()) {
             at = take_multi_byte(at, first, end);
             continue;
@@ -96,8 +97,8 @@ const unsigned char* AnswerScanner::take_multi_byte(const unsigned char* at,
     return at;
 }
 
-// Once the line is settled, only its line feed and whether it is UTF-8 up to there matter.
-std::size_t AnswerScanner::take_settled(const unsigned char* at, const unsigned char* end) {
+// Once the line is decided, only its line feed and whether it is UTF-8 up to there matter.
+std::size_t AnswerScanner::take_rest_of_line(const unsigned char* at, const unsigned char* end) {
     const auto* const line_feed = static_cast<const unsigned char*>(
         std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     const unsigned char* const stop = line_feed != nullptr ? line_feed : end;
@@ -183,10 +184,10 @@ Answer AnswerScanner::decide() const {
     if (not_utf8_ || utf8_.mid_sequence()) return NotUtf8{};
     switch (stage_) {
         case Stage::leading:
-            return Rejection::empty;
+            return Rejection::blank;
         case Stage::sign:
         case Stage::rejected:
-            return Rejection::invalid_digit;
+            return Rejection::not_a_number;
         case Stage::digits:
         case Stage::trailing:
             break;

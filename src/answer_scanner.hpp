@@ -22,7 +22,13 @@
 #include "answer_scanner/utf8_check.hpp"
 #include "int128.hpp"
 
-enum class Rejection { empty, invalid_digit, above_maximum, below_minimum };
+// Why a line is asked for again.
+enum class Rejection {
+    blank,          // nothing but white space
+    not_a_number,   // any other character, or a sign or a digit out of place
+    above_maximum,  // a number above 2^127 - 1
+    below_minimum,  // a number below -2^127
+};
 
 // A line whose bytes are not strict UTF-8: a read failure, not a rejection.
 struct NotUtf8 {
@@ -42,7 +48,7 @@ class AnswerScanner {
     bool complete() const { return complete_; }
 
     // Whether no byte of the line has been taken.
-    bool empty() const { return empty_; }
+    bool nothing_taken() const { return nothing_taken_; }
 
     // What the line comes to, once it is complete or the input has ended.
     Answer decide() const;
@@ -58,13 +64,13 @@ class AnswerScanner {
 
     // Whether a character could still change the decision: the line is neither rejected nor
     // known not to be UTF-8.
-    bool open() const { return stage_ != Stage::rejected && !not_utf8_; }
+    bool undecided() const { return stage_ != Stage::rejected && !not_utf8_; }
 
-    const unsigned char* take_open(const unsigned char* at, const unsigned char* first,
-                                   const unsigned char* end);
+    const unsigned char* take_undecided(const unsigned char* at, const unsigned char* first,
+                                        const unsigned char* end);
     const unsigned char* take_multi_byte(const unsigned char* at, const unsigned char* first,
                                          const unsigned char* end);
-    std::size_t take_settled(const unsigned char* at, const unsigned char* end);
+    std::size_t take_rest_of_line(const unsigned char* at, const unsigned char* end);
     std::size_t unchanging_run(const unsigned char* at, const unsigned char* end) const;
     void take_code_point(char32_t c);
     void take_digit(int digit);
@@ -74,7 +80,7 @@ class AnswerScanner {
     char32_t code_point_ = 0;
     bool not_utf8_ = false;
     bool complete_ = false;
-    bool empty_ = true;
+    bool nothing_taken_ = true;
 
     Stage stage_ = Stage::leading;
     bool negative_ = false;

@@ -51,7 +51,7 @@ Answer read_answer(SourceLocation where) {
     AnswerScanner scanner;
     while (!scanner.complete()) {
         if (reader.begin == reader.end && !refill(where)) {
-            if (scanner.empty()) exit_at_end_of_input();
+            if (scanner.nothing_taken()) exit_at_end_of_input();
             break;
         }
         reader.begin += scanner.take(

@@ -99,19 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{std::string(39, '9'), Rejection::above_maximum},
         AnswerCase{"-" + std::string(38, '9'), -nines(38)},
         AnswerCase{std::string(31, '9'), nines(31)}, AnswerCase{std::string(32, '9'), nines(32)},
-        AnswerCase{"", Rejection::empty}, AnswerCase{"+", Rejection::invalid_digit},
-        AnswerCase{"-", Rejection::invalid_digit}, AnswerCase{"+-1", Rejection::invalid_digit},
-        AnswerCase{"--1", Rejection::invalid_digit}, AnswerCase{"1-", Rejection::invalid_digit},
-        AnswerCase{"1 2", Rejection::invalid_digit}, AnswerCase{"- 1", Rejection::invalid_digit},
-        AnswerCase{"1_000", Rejection::invalid_digit}, AnswerCase{"1.5", Rejection::invalid_digit},
-        AnswerCase{"1e3", Rejection::invalid_digit}, AnswerCase{"0x10", Rejection::invalid_digit},
-        AnswerCase{"1/", Rejection::invalid_digit}, AnswerCase{"/1", Rejection::invalid_digit},
-        AnswerCase{"1:", Rejection::invalid_digit}, AnswerCase{":1", Rejection::invalid_digit},
-        AnswerCase{"\u0664", Rejection::invalid_digit},
-        AnswerCase{"\u0967", Rejection::invalid_digit},
-        AnswerCase{"1\u0800", Rejection::invalid_digit},
-        AnswerCase{"\u0800" + std::string("1"), Rejection::invalid_digit},
-        AnswerCase{std::string(60, '9') + "x", Rejection::invalid_digit},
+        AnswerCase{"", Rejection::blank}, AnswerCase{"+", Rejection::not_a_number},
+        AnswerCase{"-", Rejection::not_a_number}, AnswerCase{"+-1", Rejection::not_a_number},
+        AnswerCase{"--1", Rejection::not_a_number}, AnswerCase{"1-", Rejection::not_a_number},
+        AnswerCase{"1 2", Rejection::not_a_number}, AnswerCase{"- 1", Rejection::not_a_number},
+        AnswerCase{"1_000", Rejection::not_a_number}, AnswerCase{"1.5", Rejection::not_a_number},
+        AnswerCase{"1e3", Rejection::not_a_number}, AnswerCase{"0x10", Rejection::not_a_number},
+        AnswerCase{"1/", Rejection::not_a_number}, AnswerCase{"/1", Rejection::not_a_number},
+        AnswerCase{"1:", Rejection::not_a_number}, AnswerCase{":1", Rejection::not_a_number},
+        AnswerCase{"\u0664", Rejection::not_a_number},
+        AnswerCase{"\u0967", Rejection::not_a_number},
+        AnswerCase{"1\u0800", Rejection::not_a_number},
+        AnswerCase{"\u0800" + std::string("1"), Rejection::not_a_number},
+        AnswerCase{std::string(60, '9') + "x", Rejection::not_a_number},
         AnswerCase{"-" + std::string(60, '9') + " ", Rejection::below_minimum}));
 
 const std::string every_white_space =
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
     WhiteSpace, LineAnswer,
     testing::Values(AnswerCase{every_white_space + "42" + every_white_space, Int128{42}},
                     AnswerCase{every_white_space + "-7\r", Int128{-7}},
-                    AnswerCase{" \r", Rejection::empty},
-                    AnswerCase{every_white_space, Rejection::empty},
-                    AnswerCase{"4" + every_white_space + "2", Rejection::invalid_digit},
-                    AnswerCase{"+" + every_white_space + "2", Rejection::invalid_digit}));
+                    AnswerCase{" \r", Rejection::blank},
+                    AnswerCase{every_white_space, Rejection::blank},
+                    AnswerCase{"4" + every_white_space + "2", Rejection::not_a_number},
+                    AnswerCase{"+" + every_white_space + "2", Rejection::not_a_number}));
 
 std::vector<AnswerCase> beside_white_space() {
     const std::vector<std::string> neighbours = {
@@ -136,8 +136,8 @@ std::vector<AnswerCase> beside_white_space() {
         "\u2030", "\u205e", "\u2060", "\u2fff", "\u3001", "\ufeff", "\u180e", std::string(1, '\0')};
     std::vector<AnswerCase> cases;
     for (const std::string& n : neighbours) {
-        cases.push_back({n + "1", Rejection::invalid_digit});
-        cases.push_back({" 1" + n + " ", Rejection::invalid_digit});
+        cases.push_back({n + "1", Rejection::not_a_number});
+        cases.push_back({" 1" + n + " ", Rejection::not_a_number});
     }
     return cases;
 }
@@ -149,19 +149,19 @@ INSTANTIATE_TEST_SUITE_P(BesideWhiteSpace, LineAnswer, testing::ValuesIn(beside_
 INSTANTIATE_TEST_SUITE_P(
     Utf8Bounds, LineAnswer,
     testing::Values(
-        AnswerCase{"\x7f", Rejection::invalid_digit}, AnswerCase{"\x80", NotUtf8{}},
-        AnswerCase{"\xc1\xbf", NotUtf8{}}, AnswerCase{"\xc2\x80", Rejection::invalid_digit},
-        AnswerCase{"\xdf\xbf", Rejection::invalid_digit}, AnswerCase{"\xc2\x7f", NotUtf8{}},
+        AnswerCase{"\x7f", Rejection::not_a_number}, AnswerCase{"\x80", NotUtf8{}},
+        AnswerCase{"\xc1\xbf", NotUtf8{}}, AnswerCase{"\xc2\x80", Rejection::not_a_number},
+        AnswerCase{"\xdf\xbf", Rejection::not_a_number}, AnswerCase{"\xc2\x7f", NotUtf8{}},
         AnswerCase{"\xc2\xc0", NotUtf8{}}, AnswerCase{"\xe0\x9f\xbf", NotUtf8{}},
-        AnswerCase{"\xe0\xa0\x80", Rejection::invalid_digit},
-        AnswerCase{"\xe0\xbf\xbf", Rejection::invalid_digit},
-        AnswerCase{"\xe1\x80\x80", Rejection::invalid_digit},
-        AnswerCase{"\xed\x9f\xbf", Rejection::invalid_digit}, AnswerCase{"\xed\xa0\x80", NotUtf8{}},
-        AnswerCase{"\xed\xbf\xbf", NotUtf8{}}, AnswerCase{"\xee\x80\x80", Rejection::invalid_digit},
+        AnswerCase{"\xe0\xa0\x80", Rejection::not_a_number},
+        AnswerCase{"\xe0\xbf\xbf", Rejection::not_a_number},
+        AnswerCase{"\xe1\x80\x80", Rejection::not_a_number},
+        AnswerCase{"\xed\x9f\xbf", Rejection::not_a_number}, AnswerCase{"\xed\xa0\x80", NotUtf8{}},
+        AnswerCase{"\xed\xbf\xbf", NotUtf8{}}, AnswerCase{"\xee\x80\x80", Rejection::not_a_number},
         AnswerCase{"\xf0\x8f\xbf\xbf", NotUtf8{}}, AnswerCase{"\xf0\x88\x80\x80", NotUtf8{}},
-        AnswerCase{"\xf0\x90\x80\x80", Rejection::invalid_digit},
-        AnswerCase{"\xf3\xbf\xbf\xbf", Rejection::invalid_digit},
-        AnswerCase{"\xf4\x8f\xbf\xbf", Rejection::invalid_digit},
+        AnswerCase{"\xf0\x90\x80\x80", Rejection::not_a_number},
+        AnswerCase{"\xf3\xbf\xbf\xbf", Rejection::not_a_number},
+        AnswerCase{"\xf4\x8f\xbf\xbf", Rejection::not_a_number},
         AnswerCase{"\xf4\x90\x80\x80", NotUtf8{}}, AnswerCase{"\xf5\x80\x80\x80", NotUtf8{}},
         AnswerCase{"\xff", NotUtf8{}}, AnswerCase{"\xe2\x82", NotUtf8{}},
         AnswerCase{"\xe2\x82\xac\xac", NotUtf8{}}, AnswerCase{"\xf0\x90\x80", NotUtf8{}}));
@@ -228,10 +228,10 @@ TEST(AnswerScanner, InputThatEndsInsideASequenceIsNotUtf8) {
         EXPECT_TRUE(d.answer == Answer{NotUtf8{}}) << testing::PrintToString(ended);
     }
     EXPECT_TRUE(decide("1\u3000") == Answer{Int128{1}});
-    EXPECT_TRUE(decide("-") == Answer{Rejection::invalid_digit});
+    EXPECT_TRUE(decide("-") == Answer{Rejection::not_a_number});
     AnswerScanner untouched;
-    EXPECT_TRUE(untouched.empty());
-    EXPECT_TRUE(untouched.decide() == Answer{Rejection::empty});
+    EXPECT_TRUE(untouched.nothing_taken());
+    EXPECT_TRUE(untouched.decide() == Answer{Rejection::blank});
 }
 
 // Runs long enough to be skipped a word at a time, cut at every offset within a few words and
@@ -246,13 +246,13 @@ TEST(AnswerScanner, DecidesLongRunsAsTheirFirstCodePoint) {
     const std::vector<Run> runs = {
         {" ", "", "7", Int128{7}},
         {"\u3000", "", "-7", Int128{-7}},
-        {"\U0001F641", "", "7", Rejection::invalid_digit},
+        {"\U0001F641", "", "7", Rejection::not_a_number},
         {"0", "", "7", Int128{7}},
         {"0", "-", "7 ", Int128{-7}},
         {"9", std::string(39, '9'), "", Rejection::above_maximum},
         {"9", "-" + std::string(39, '9'), "\u00a0", Rejection::below_minimum},
         {"\u00a0", "5", "", Int128{5}},
-        {std::string(1, '\0'), "", "7", Rejection::invalid_digit},
+        {std::string(1, '\0'), "", "7", Rejection::not_a_number},
         {"a", "", "\xff", NotUtf8{}},
         {"\u0800", "1", "\xed\xa0\x80", NotUtf8{}},
     };
@@ -342,9 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"1" + std::string(38, '0'), nines(38) + 1},
                     AnswerCase{"\u3000" + above + "1\u3000", Rejection::above_maximum},
                     AnswerCase{above + "1 ", Rejection::above_maximum},
-                    AnswerCase{above + "1 2", Rejection::invalid_digit},
-                    AnswerCase{above + "1x", Rejection::invalid_digit},
-                    AnswerCase{above + "1-", Rejection::invalid_digit},
+                    AnswerCase{above + "1 2", Rejection::not_a_number},
+                    AnswerCase{above + "1x", Rejection::not_a_number},
+                    AnswerCase{above + "1-", Rejection::not_a_number},
                     AnswerCase{below + "1", Rejection::below_minimum},
                     AnswerCase{below + "0", Rejection::below_minimum},
                     AnswerCase{below + "8", Rejection::below_minimum},
@@ -362,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"-1" + std::string(39, '0'), Rejection::below_minimum},
                     AnswerCase{"-1" + std::string(38, '0'), -nines(38) - 1},
                     AnswerCase{"\u00a0" + below + "12\u2029", Rejection::below_minimum},
-                    AnswerCase{below + "1\t3", Rejection::invalid_digit},
-                    AnswerCase{below + "1\u00e9", Rejection::invalid_digit},
+                    AnswerCase{below + "1\t3", Rejection::not_a_number},
+                    AnswerCase{below + "1\u00e9", Rejection::not_a_number},
                     AnswerCase{"170141183460469231731687303715884105727", max},
                     AnswerCase{"+000170141183460469231731687303715884105727 ", max},
                     AnswerCase{"170141183460469231731687303715884105726", max - 1},
@@ -420,7 +420,7 @@ TEST(AnswerScanner, DecidesEachRowOfUtf8AtItsBounds) {
                         }
                         const bool valid = byte >= lowest && byte <= highest;
                         expect_character_decided(
-                            c, valid ? Answer{Rejection::invalid_digit} : Answer{NotUtf8{}});
+                            c, valid ? Answer{Rejection::not_a_number} : Answer{NotUtf8{}});
                     }
                 }
             }
@@ -479,15 +479,15 @@ Answer reference_answer(std::u32string_view text) {
         text.remove_prefix(1);
     while (!text.empty() && is_listed_white_space(text.back()))
         text.remove_suffix(1);
-    if (text.empty()) return Rejection::empty;
+    if (text.empty()) return Rejection::blank;
     const bool negative = text.front() == U'-';
     if (negative || text.front() == U'+') text.remove_prefix(1);
     std::string digits;
     for (char32_t c : text) {
-        if (c < U'0' || c > U'9') return Rejection::invalid_digit;
+        if (c < U'0' || c > U'9') return Rejection::not_a_number;
         if (!digits.empty() || c != U'0') digits += static_cast<char>(c);
     }
-    if (text.empty()) return Rejection::invalid_digit;
+    if (text.empty()) return Rejection::not_a_number;
     const std::string limit = negative ? above : above.substr(0, above.size() - 1) + "7";
     if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
         return negative ? Rejection::below_minimum : Rejection::above_maximum;

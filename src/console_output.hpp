@@ -1,43 +1,22 @@
-// Standard output and the fatal report.
+// Standard output, and the ways the process ends: the fatal report and the end of input.
 //
 // All dialogue text goes through one process-wide writer on descriptor 1 that keeps up to 1024
 // bytes pending. The completed lines of one call are sent at once, in one write together with
 // the text pending before them where they fit (the banner's nine lines are one write, a table
 // row one); text without a line feed waits for more or for flush_output. A failure to send ends
-// the process through fatal with exit status 101; apart from the end of standard input
-// (exit_at_end_of_input, status 0), nothing else ends the process on its own.
+// the process through fatal with exit status 101. The process ends on its own only through
+// fatal, through exit_at_end_of_input (status 0), and through prepare_streams's abort at the
+// start, when a standard stream is missing and cannot be opened on /dev/null, where no report
+// could be sure of reaching anyone.
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <version>
-#ifdef __cpp_lib_source_location
-#include <source_location>
-#endif
 
-// Where a call was made, captured through a defaulted argument. std::source_location needs a
-// builtin that clang 14 lacks, so clang's own builtins stand in where the library has none.
-struct SourceLocation {
-    const char* file;
-    unsigned line;
-    unsigned column;
-
-#ifdef __cpp_lib_source_location
-    static constexpr SourceLocation current(
-        std::source_location where = std::source_location::current()) {
-        return {where.file_name(), where.line(), where.column()};
-    }
-#else
-    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
-                                            unsigned line = __builtin_LINE(),
-                                            unsigned column = __builtin_COLUMN()) {
-        return {file, line, column};
-    }
-#endif
-};
+#include "source_location.hpp"
 
 // Makes sure descriptors 0, 1 and 2 are open (closed ones become "/dev/null") and ignores
-// SIGPIPE, so that a vanished reader shows up as a failed write. Aborts when it cannot.
+// SIGPIPE, so that a vanished reader shows up as a failed write. Aborts when it cannot, before
+// anything is written.
 void prepare_streams();
 
 // Hands text to the writer; a failure to send ends the process.

@@ -45,6 +45,14 @@ std::string_view error_class(int error_number) {
     return "Other";
 }
 
+// The C library's message for an error number, bare: each report adds the number as it needs.
+std::string error_text(int error_number) {
+    std::array<char, 256> message{};
+    // The GNU strerror_r may return a static string instead of filling the buffer.
+    const char* text = strerror_r(error_number, message.data(), message.size());
+    return text;
+}
+
 constexpr std::string_view read_failure_prefix = "Did not enter a correct string: ";
 
 }  // namespace
@@ -63,13 +71,6 @@ AfterFailure after_failure(int fd, short events, int error_number) {
         default:
             return AfterFailure::failed;
     }
-}
-
-std::string error_text(int error_number) {
-    std::array<char, 256> message{};
-    // The GNU strerror_r may return a static string instead of filling the buffer.
-    const char* text = strerror_r(error_number, message.data(), message.size());
-    return text;
 }
 
 std::string read_failure_text(int error_number) {

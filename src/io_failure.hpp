@@ -22,9 +22,6 @@ enum class AfterFailure {
 // for writing, say), makes standard input an empty one and standard output a discarding one.
 AfterFailure after_failure(int fd, short events, int error_number);
 
-// The C library's message for an error number, bare: each report adds the number as it needs.
-std::string error_text(int error_number);
-
 // The report of a read that failed with `error_number`, which names the error's class (Other
 // for an error in none of the classes):
 //     Did not enter a correct string: Os { code: 5, kind: Other, message: "Input/output error" }

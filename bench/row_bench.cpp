@@ -43,8 +43,8 @@ std::vector<Int128> fibonacci_terms() {
 }
 
 struct Ends {
-    double lower;
-    double upper;
+    double minus;
+    double plus;
 };
 
 Ends ends_of(Int128 term, double deviation) {
@@ -59,7 +59,7 @@ void row(benchmark::State& state, Table table) {
     TableRows rows(1);
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string_view text = rows.next_row(ends[i].lower, ends[i].upper);
+        const std::string_view text = rows.next_row(ends[i].minus, ends[i].plus);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
         if (++i == ends.size()) i = 0;
@@ -71,7 +71,7 @@ void term(benchmark::State& state, Table table) {
     std::size_t i = 0;
     for (auto _ : state) {
         const Ends ends = ends_of(table.terms[i], table.deviation);
-        const std::string_view text = rows.next_row(ends.lower, ends.upper);
+        const std::string_view text = rows.next_row(ends.minus, ends.plus);
         benchmark::DoNotOptimize(text.data());
         benchmark::ClobberMemory();
         if (++i == table.terms.size()) i = 0;

@@ -36,14 +36,14 @@ char* place_left_aligned(char* field, std::string_view staged) {
     } else {
         std::memcpy(field, staged.data(), staged.size());
     }
-    char* const end = field + std::max(staged.size(), upper_width);
+    char* const end = field + std::max(staged.size(), plus_width);
     *end = '\n';
     return end + 1;
 }
 
 // Places a staged text right-aligned to end at `field_end`; returns where its field begins.
 char* place_right_aligned(char* field_end, std::string_view staged) {
-    char* const begin = field_end - std::max(staged.size(), lower_width);
+    char* const begin = field_end - std::max(staged.size(), minus_width);
     if (is_short(staged)) {
         std::memcpy(field_end - block_size, staged.data() + staged.size() - block_size, block_size);
     } else {
@@ -52,12 +52,12 @@ char* place_right_aligned(char* field_end, std::string_view staged) {
     return begin;
 }
 
-// Writes the lower end right-aligned to end at `field_end`; returns where its field begins. The
+// Writes the minus end right-aligned to end at `field_end`; returns where its field begins. The
 // block of spaces before the text covers both the field's padding and the text's scratch.
-char* write_right_aligned(char* field_end, double lower) {
-    char* const text = write_fixed_text_backwards(field_end, lower, 2);
+char* write_right_aligned(char* field_end, double minus) {
+    char* const text = write_fixed_text_backwards(field_end, minus, 2);
     std::memset(text - block_size, ' ', block_size);
-    return std::min(text, field_end - lower_width);
+    return std::min(text, field_end - minus_width);
 }
 
 bool same_bits(double a, double b) {
@@ -66,22 +66,22 @@ bool same_bits(double a, double b) {
 
 // What a term is multiplied by for the ends of its range.
 struct RangeFactors {
-    double lower;
-    double upper;
-    bool equal_ends;  // a deviation of 0: the lower end is the upper one
+    double minus;
+    double plus;
+    bool equal_ends;  // a deviation of 0: the minus end is the plus one
 };
 
 RangeFactors range_factors(double deviation) {
-    const double lower = rounded_sum(1.0, -deviation);
-    const double upper = rounded_sum(1.0, deviation);
-    return {lower, upper, same_bits(lower, upper)};
+    const double minus = rounded_sum(1.0, -deviation);
+    const double plus = rounded_sum(1.0, deviation);
+    return {minus, plus, same_bits(minus, plus)};
 }
 
 std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& factors) {
     const double value = to_double(term);
-    const double lower = round_places(value * factors.lower, 2);
-    const double upper = factors.equal_ends ? lower : round_places(value * factors.upper, 2);
-    return rows.next_row(lower, upper);
+    const double minus = round_places(value * factors.minus, 2);
+    const double plus = factors.equal_ends ? minus : round_places(value * factors.plus, 2);
+    return rows.next_row(minus, plus);
 }
 
 }  // namespace
@@ -127,12 +127,12 @@ TableRows::TableRows(Int128 first_counter) {
     counter_digits_ = static_cast<std::size_t>(write_integer_text(digits, first_counter) - digits);
     std::memcpy(digits_end - counter_digits_, digits, counter_digits_);
     std::memcpy(line_.data() + separator_offset, separator.data(), separator.size());
-    upper_staging_.fill(' ');
+    plus_staging_.fill(' ');
     assert(invariants_hold());
 }
 
-std::string_view TableRows::next_row(double lower, double upper) {
-    lay_out_ends(lower, upper);
+std::string_view TableRows::next_row(double minus, double plus) {
+    lay_out_ends(minus, plus);
     return repeat_row();
 }
 
@@ -149,12 +149,12 @@ std::string_view TableRows::repeat_row() {
 
 // Where a text in the staging buffer ends: a block of spaces follows.
 char* TableRows::staging_text_end() {
-    return upper_staging_.data() + staged_text_end;
+    return plus_staging_.data() + staged_text_end;
 }
 
-// The upper end's text, written backwards into the staging buffer, all spaces around it.
-std::string_view TableRows::stage_upper_end(double upper) {
-    char* const text = write_fixed_text_backwards(staging_text_end(), upper, 2);
+// The plus end's text, written backwards into the staging buffer, all spaces around it.
+std::string_view TableRows::stage_plus_end(double plus) {
+    char* const text = write_fixed_text_backwards(staging_text_end(), plus, 2);
     std::memset(text - text_scratch, ' ', text_scratch);
     return {text, static_cast<std::size_t>(staging_text_end() - text)};
 }
@@ -169,13 +169,13 @@ void TableRows::clear_staging(std::string_view staged) {
 }
 
 // Lays out both ends of a row around the separator and records where they begin and end.
-void TableRows::lay_out_ends(double lower, double upper) {
+void TableRows::lay_out_ends(double minus, double plus) {
     char* const middle = line_.data() + separator_offset;
-    const std::string_view upper_text = stage_upper_end(upper);
-    char* const end = place_left_aligned(line_.data() + upper_offset, upper_text);
+    const std::string_view upper_text = stage_plus_end(plus);
+    char* const end = place_left_aligned(line_.data() + plus_offset, upper_text);
     // A deviation of 0, and every zero term, give both ends the same text.
-    char* const begin = same_bits(lower, upper) ? place_right_aligned(middle, upper_text)
-                                                : write_right_aligned(middle, lower);
+    char* const begin = same_bits(minus, plus) ? place_right_aligned(middle, upper_text)
+                                               : write_right_aligned(middle, minus);
     clear_staging(upper_text);
     ends_begin_ = static_cast<std::size_t>(begin - line_.data());
     ends_end_ = static_cast<std::size_t>(end - line_.data());
@@ -201,7 +201,7 @@ bool TableRows::invariants_hold() const {
     return counter_digits_ >= 1 && counter_digits_ < counter_.size() - after_counter.size() &&
            all_spaces(counter_.begin(), digits_end - counter_digits_) &&
            std::string_view(digits_end, after_counter.size()) == after_counter &&
-           all_spaces(upper_staging_.begin(), upper_staging_.end()) &&
+           all_spaces(plus_staging_.begin(), plus_staging_.end()) &&
            std::string_view(line_.data() + separator_offset, separator.size()) == separator &&
            (ends_end_ == 0 || (ends_begin_ >= counter_.size() && ends_begin_ < separator_offset &&
                                ends_end_ > separator_offset && ends_end_ <= line_.size() &&

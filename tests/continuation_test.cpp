@@ -31,8 +31,8 @@ std::string printf_fixed(double x) {
     return text.data();
 }
 
-std::string printf_row(Int128 counter, double lower, double upper) {
-    return row(integer_text(counter), printf_fixed(lower), printf_fixed(upper));
+std::string printf_row(Int128 counter, double minus, double plus) {
+    return row(integer_text(counter), printf_fixed(minus), printf_fixed(plus));
 }
 
 TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {
@@ -63,14 +63,14 @@ TEST(TableRows, LayOutTheSampleRows) {
 // A random end of a range: mostly a term of any width, both signs, widened by a deviation of
 // any kind and rounded as the table rounds it; sometimes any double at all.
 struct EndPair {
-    double lower;
-    double upper;
+    double minus;
+    double plus;
 };
 
 EndPair random_ends(std::mt19937_64& random) {
     if (random() % 8 == 0) {
-        const double lower = std::bit_cast<double>(random());
-        return {lower, random() % 2 ? lower : std::bit_cast<double>(random())};
+        const double minus = std::bit_cast<double>(random());
+        return {minus, random() % 2 ? minus : std::bit_cast<double>(random())};
     }
     const auto magnitude = (UInt128{random()} << 64 | random()) >> (random() % 128);
     const Int128 term = random() % 16 == 0 ? 0
@@ -107,12 +107,12 @@ TEST(TableRows, EqualPrintfOnRandomEndsAndCounters) {
             // A row often repeats the ends of the row before it, laid out anew or kept.
             const bool repeat = i > 0 && random() % 4 == 0;
             if (!repeat) ends = random_ends(random);
-            const std::string expected = printf_row(start + i, ends.lower, ends.upper);
+            const std::string expected = printf_row(start + i, ends.minus, ends.plus);
             const std::string row(repeat && random() % 2 == 0
                                       ? rows.repeat_row()
-                                      : rows.next_row(ends.lower, ends.upper));
+                                      : rows.next_row(ends.minus, ends.plus));
             if (row != expected && ++mismatches <= 5)
-                ADD_FAILURE() << std::hexfloat << ends.lower << " " << ends.upper << "\n"
+                ADD_FAILURE() << std::hexfloat << ends.minus << " " << ends.plus << "\n"
                               << row << expected;
         }
     }

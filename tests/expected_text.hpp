@@ -16,10 +16,10 @@ inline const std::string rule_line =
 
 // A table row laid out by the C library's printf: the counter, then each end right- and
 // left-aligned in a field of 36.
-inline std::string row(const std::string& counter, const std::string& lower,
-                       const std::string& upper) {
-    std::vector<char> line(counter.size() + lower.size() + upper.size() + 80);
-    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter.c_str(), lower.c_str(),
-                  upper.c_str());
+inline std::string row(const std::string& counter, const std::string& minus,
+                       const std::string& plus) {
+    std::vector<char> line(counter.size() + minus.size() + plus.size() + 80);
+    std::snprintf(line.data(), line.size(), "%2s: %36s - %-36s\n", counter.c_str(), minus.c_str(),
+                  plus.c_str());
     return line.data();
 }

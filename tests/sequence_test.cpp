@@ -89,20 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
         Transcript{"ThirdTermOverflowsBeforeTheQuantityCounts", max + "\n1\n0\n0\n",
                    first_condition + header("100") + out_of_numbers},
         // Terms between 2^53 and 2^63 are rounded to doubles before they are scaled, on every
-        // machine: otherwise the lower end would be 4150517416584649728.00.
+        // machine: otherwise the minus end would be 4150517416584649728.00.
         Transcript{"TermsRoundToDoublesBeforeTheyAreScaled",
                    "4611686018427388415\n1\n5072854620270127257\n1\n",
                    first_condition + header("10") +
                        row("1", "4150517416584650240.00", "5072854620270128128.00") + rule_line},
         // Sums of doubles whose exponents lie 33 apart round once, on every machine: otherwise
         // a deviation just above -1 (here |ratio| - 1 for a ratio between 2^-33 and 2^-32) could
-        // end a last place off and the upper end be -1499999010887534.00,
+        // end a last place off and the plus end be -1499999010887534.00,
         Transcript{"DeviationNearMinusOneRoundsOnce",
                    "10000000000000000000000000\n10000000000000000\n1500000000000000\n1\n",
                    header("-100") +
                        row("1", "-19999999958500000573423616.00", "-1500000121110556.25") +
                        rule_line},
-        // and so could 1 - deviation for a deviation from 2^-33 to 2^-32, making the lower end
+        // and so could 1 - deviation for a deviation from 2^-33 to 2^-32, making the minus end
         // -99999989979998000.00.
         Transcript{"FactorJustBelowOneRoundsOnce",
                    "100000000000000000\n-99999994999999000\n5000000999\n1\n",
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Deviations whose 1 - v and 1 + v are inexact in doubles, beside terms large enough that the
 // last place of a factor moves an end by a hundredth: a factor made the other way round, as
-// 2 - (1 - v) for the upper end or 2 - (1 + v) for the lower, shows. The ends were worked out
+// 2 - (1 - v) for the plus end or 2 - (1 + v) for the minus one, shows. The ends were worked out
 // apart from the program, in exact rational arithmetic on the doubles of each step.
 INSTANTIATE_TEST_SUITE_P(
     FactorsThatRound, Cycle,

@@ -1,5 +1,5 @@
-// The process entry and the cycle driver: the banner once, then cycles of four questions
-// without end. The process ends only through a fatal report or at the end of standard input.
+// The process entry and the cycle driver: the banner once, then cycles of four questions without
+// end, which only fatal, the end of input or prepare_streams's abort (console_output.hpp) end.
 #include <array>
 #include <string_view>
 

@@ -1,9 +1,21 @@
 // Rule choice and the variance report.
 //
-// The third answer decides the rule: additive when it lies at least as close to first + second
-// as to first - second. The deviation measures how far it strays from the chosen rule, 0.125 for
-// 12.5 %; the report calls its percentage the variance. All 128-bit arithmetic here wraps around
-// and never reports overflow; the table that follows detects overflow itself.
+// The third answer decides the rule: additive when its distance from first + second is no greater
+// than its distance from first - second. The distances are computed as all 128-bit arithmetic
+// here is, wrapping around modulo 2^128 and never reporting overflow, and one that wraps to a
+// negative value counts as the smaller, so that 2^127 - 1, 1, 0, whose sum wraps to -2^127, counts
+// as additive; the table that follows detects overflow itself.
+//
+// The deviation is what the report calls the variance, as a percentage. Under the additive rule it
+// is how far the third answer strays from first + second, relative to it: 0.125 for 3, 5, 7, which
+// the report shows as 12.5 %. Under the subtractive rule it is |third| / |first - second| - 1,
+// which ignores the third answer's sign and is negative where |third| is the smaller: 10, 3, -7
+// gives 0 and 10, 3, 5 gives -0.2857.
+//
+// The two roundings of doubles live here too, beside the deviation they round: round_places for
+// the report's percentage and the table's ends, rounded_sum for the deviation and for the table's
+// factors 1 - deviation and 1 + deviation. The table (continuation) reaches them through this
+// header, as it reaches Rule.
 #pragma once
 
 #include <cmath>

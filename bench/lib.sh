@@ -24,14 +24,15 @@ run_micro_benchmark() {
 }
 
 # Copies the working tree, uncommitted changes included but no build folders, into TREE and
-# applies PATCH there, to build a variant of the program. Fails when the patch no longer applies;
-# patch's words are then in TREE.log.
+# applies PATCH there with git apply, to build a variant of the program. Fails when the patch no
+# longer applies exactly, as git apply takes it, without fuzz; its words are then in TREE.log.
 copy_with_patch() {
     local tree=$1 patch_file=$2
-    ensure_packages patch
     rm -rf "$tree"
     mkdir -p "$tree"
     tar -C "$repo_root" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
         tar -C "$tree" -xf -
-    patch -d "$tree" -p1 --batch --forward --silent <"$patch_file" >"$tree.log" 2>&1
+    # TREE lies inside the repository: the ceiling keeps git from taking the repository's root for
+    # the copy's, where it would apply the patch to the paths under TREE only.
+    GIT_CEILING_DIRECTORIES=$(dirname "$tree") git -C "$tree" apply "$patch_file" >"$tree.log" 2>&1
 }

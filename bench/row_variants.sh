@@ -4,8 +4,8 @@
 # bench/variants/, a patch that undoes one shape kept for speed. Each variant is built from a
 # copy of the working tree (uncommitted changes included) with its patch applied, in
 # build-variants/NAME/, and counted by that copy's bench/row_instructions.sh. A patch that no
-# longer applies, because the code it changes has moved on, is reported and the others go on;
-# the status is then 1.
+# longer applies with git apply, exactly, because the code it changes has moved on, is reported
+# and the others go on; the status is then 1.
 # Usage: bench/row_variants.sh [NAME...]   (NAME as in bench/variants/NAME.patch; default all)
 # Prints, for each, the instructions per row of real, unequal and zero rows and how many more
 # than the program as it is, then the commit measured.

@@ -14,10 +14,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::string_view not_utf8 =
-    "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
-    "not contain valid UTF-8\" }";
-
 // Answers cut, one byte per read, inside multi-byte white space, inside sequences, between a sign
 // and its digits, before the line feed, and a line whose white space straddles the reader's
 // 8192-byte buffer: each byte on its own comes to what the whole session comes to.
@@ -47,16 +43,16 @@ struct EndingCase {
     bool fails;
 };
 
-class InputEnding : public testing::TestWithParam<EndingCase> {};
+class InputEndingWithoutALineFeed : public testing::TestWithParam<EndingCase> {};
 
-TEST_P(InputEnding, EndsTheLastAnswer) {
+TEST_P(InputEndingWithoutALineFeed, EndsTheLastAnswer) {
     RunResult run = run_program(GetParam().input);
     EXPECT_EQ(after_banner(run.out), GetParam().output);
-    EXPECT_EQ(report_message(run.err), GetParam().fails ? not_utf8 : "");
+    EXPECT_EQ(report_message(run.err), GetParam().fails ? not_utf8_report : "");
     EXPECT_EQ(run.exit_status, GetParam().fails ? 101 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, InputEnding,
+INSTANTIATE_TEST_SUITE_P(Answers, InputEndingWithoutALineFeed,
                          testing::Values(EndingCase{"1\n\xe3\x80", cat({first, second}), true},
                                          EndingCase{"7\xe3", std::string(first), true},
                                          EndingCase{"\xf0\x9f\x99", std::string(first), true},
@@ -78,12 +74,11 @@ TEST(AnswersInPieces, AreDecidedOnlyAtTheLineFeed) {
         {{"x", ""}, {"1", ""}, {"\n", cat({rejected, first})}},
         {{"1\xff", ""}, {"2", ""}, {"\n", ""}},  // the report follows, on standard error
     };
-    constexpr milliseconds limit(10000);
     for (const std::vector<Step>& steps : dialogues) {
         Conversation c;
         start_conversation(c);
         std::string expected = run_program("").out;
-        ASSERT_TRUE(await_output(c, expected, limit));
+        ASSERT_TRUE(await_output(c, expected, answer_limit));
         for (const Step& step : steps) {
             ASSERT_TRUE(send_input(c, step.piece));
             if (step.output.empty()) {
@@ -91,11 +86,11 @@ TEST(AnswersInPieces, AreDecidedOnlyAtTheLineFeed) {
                 continue;
             }
             expected += step.output;
-            EXPECT_TRUE(await_output(c, expected, limit)) << after_banner(c.out);
+            EXPECT_TRUE(await_output(c, expected, answer_limit)) << after_banner(c.out);
         }
         RunResult run = end_conversation(c);
         const bool fails = steps.front().piece == "1\xff";
-        EXPECT_EQ(report_message(run.err), fails ? not_utf8 : "");
+        EXPECT_EQ(report_message(run.err), fails ? not_utf8_report : "");
         EXPECT_EQ(run.exit_status, fails ? 101 : 0);
     }
 }
@@ -180,7 +175,7 @@ std::string dialogue_output(const std::vector<Outcome>& outcomes) {
 
 class AroundTheRefill : public testing::TestWithParam<RefillCase> {};
 
-TEST_P(AroundTheRefill, EachByteThatMattersIsDecided) {
+TEST_P(AroundTheRefill, ALineCutByTheRefillIsDecidedAsWhole) {
     const RefillCase& c = GetParam();
     const bool ends_in_failure = c.outcomes.back() == Outcome::fails;
     const std::string before_the_first_answer = run_program("").out;
@@ -189,7 +184,7 @@ TEST_P(AroundTheRefill, EachByteThatMattersIsDecided) {
         if (!c.after.empty()) input += c.after + "\n5\n";
         RunResult run = run_program(input);
         EXPECT_EQ(run.out, before_the_first_answer + dialogue_output(c.outcomes)) << offset;
-        EXPECT_EQ(report_message(run.err), ends_in_failure ? not_utf8 : "") << offset;
+        EXPECT_EQ(report_message(run.err), ends_in_failure ? not_utf8_report : "") << offset;
         EXPECT_EQ(run.exit_status, ends_in_failure ? 101 : 0) << offset;
     }
 }

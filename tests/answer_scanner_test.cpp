@@ -617,7 +617,7 @@ std::u32string cut_to(const std::u32string& pattern, std::size_t size) {
 
 class AtEveryOffset : public testing::TestWithParam<std::size_t> {};
 
-TEST_P(AtEveryOffset, EachByteThatMattersIsDecided) {
+TEST_P(AtEveryOffset, TheByteThatMattersIsDecidedInEveryPhaseOfTheBlocks) {
     const std::size_t block = GetParam();
     const std::vector<Mark> all_marks = marks();
     for (const Surrounding& s : surroundings) {

@@ -24,15 +24,8 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-std::string printf_fixed(double x) {
-    if (std::isnan(x)) return "NaN";
-    std::vector<char> text(400);
-    std::snprintf(text.data(), text.size(), "%.2f", x);
-    return text.data();
-}
-
 std::string printf_row(Int128 counter, double minus, double plus) {
-    return row(integer_text(counter), printf_fixed(minus), printf_fixed(plus));
+    return row(integer_text(counter), printf_fixed(minus, 2), printf_fixed(plus, 2));
 }
 
 TEST(TableRows, RepeatedEndsKeepTheirPlaceAsTheCounterWidens) {

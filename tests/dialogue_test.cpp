@@ -112,9 +112,7 @@ TEST(EndOfInput, OnATerminalStartsAFreshLine) {
 TEST(ReadFailure, InvalidUtf8EndsTheProcessAfterShowingThePrompt) {
     RunResult run = run_program("1\n\xc0\xaf\n3\n");
     EXPECT_EQ(after_banner(run.out), cat({first, second}));
-    EXPECT_EQ(report_message(run.err),
-              "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "
-              "\"stream did not contain valid UTF-8\" }");
+    EXPECT_EQ(report_message(run.err), not_utf8_report);
     EXPECT_NE(run.err.find("(src/main.cpp:"), std::string::npos) << run.err;
     EXPECT_TRUE(run.err.ends_with(")\n"));
     EXPECT_EQ(run.exit_status, 101);
@@ -212,17 +210,16 @@ TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
                     rule_line + row("1", "3.00", "3.00") + row("2", "5.00", "5.00") +
                     row("3", "8.00", "8.00") + rule_line + std::string(first)},
     };
-    constexpr milliseconds limit(10000);
     std::string expected = run_program("").out;  // the banner and the first prompt
     Conversation c;
     RunSetup setup;
     setup.nonblocking = GetParam();
     start_conversation(c, setup);
-    bool on_time = await_output(c, expected, limit);
+    bool on_time = await_output(c, expected, answer_limit);
     EXPECT_TRUE(on_time) << "before the first answer: " << c.out;
     for (std::size_t i = 0; on_time && i < steps.size(); ++i) {
         expected += steps[i].output;
-        on_time = send_input(c, steps[i].answer) && await_output(c, expected, limit);
+        on_time = send_input(c, steps[i].answer) && await_output(c, expected, answer_limit);
         EXPECT_TRUE(on_time) << "after answer " << i + 1 << ": " << after_banner(c.out);
     }
     RunResult run = end_conversation(c);

@@ -1,5 +1,6 @@
 // The program's fixed texts as the tests expect them, written out here apart from the program's
-// own: the prompts, the rejection, the table's rules, and the layout of a table row.
+// own: the prompts, the rejection, the report of a line that is not UTF-8, the table's rules, and
+// the layout of a table row.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +12,10 @@ inline const std::string second = "Enter the second fib: ";
 inline const std::string third = "Enter the third  fib: ";
 inline const std::string quantity = "Enter the quantity  : ";
 inline const std::string rejected = "That is not a valid number\n";
+// The failure's text, and the fatal report of it without its source location (report_message).
+inline const std::string not_utf8_text =
+    R"(Did not enter a correct string: Error { kind: InvalidData, message: "stream did not contain valid UTF-8" })";
+inline const std::string not_utf8_report = "tarvelle: " + not_utf8_text;
 inline const std::string rule_line =
     "--|--------------------------------------|--------------------------------------\n";
 

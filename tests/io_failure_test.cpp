@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "expected_text.hpp"
+
 namespace {
 
 struct ErrorClassCase {
@@ -51,9 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ErrorClassCase>& info) { return info.param.name; });
 
 TEST(NotUtf8FailureText, NamesInvalidData) {
-    EXPECT_EQ(not_utf8_failure_text(),
-              "Did not enter a correct string: Error { kind: InvalidData, message: \"stream did "
-              "not contain valid UTF-8\" }");
+    EXPECT_EQ(not_utf8_failure_text(), not_utf8_text);
 }
 
 struct WriteFailureCase {

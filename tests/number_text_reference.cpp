@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -210,4 +211,11 @@ double reference_double(Int128 x) {
 #else
     return std::strtod(integer_text(x).c_str(), nullptr);
 #endif
+}
+
+std::string printf_fixed(double x, int places) {
+    if (std::isnan(x)) return "NaN";
+    std::vector<char> text(400 + static_cast<std::size_t>(places));
+    std::snprintf(text.data(), text.size(), "%.*f", places, x);
+    return text.data();
 }

@@ -22,6 +22,10 @@ ShortestReference reference_shortest(double x);
 // even) laid out without an exponent; x must be finite and above zero.
 std::string library_shortest(double x);
 
+// The fixed text with `places` decimals as the C library's printf writes it, with "NaN" for every
+// NaN as the program writes it.
+std::string printf_fixed(double x, int places);
+
 // The program's integer text as a string, for messages and for the tests of that text.
 std::string integer_text(Int128 n);
 

@@ -92,13 +92,6 @@ TEST(FixedPlaces, OtherCountsOfPlaces) {
     EXPECT_EQ(fixed_text(0x1.fffffffffffffp-65, 19), "0.0000000000000000001");
 }
 
-std::string printf_fixed(double x, int places) {
-    if (std::isnan(x)) return "NaN";
-    char text[400];
-    std::snprintf(text, sizeof text, "%.*f", places, x);
-    return text;
-}
-
 // Every count of places up to beyond the fast path's 19, on values from far below one unit of
 // the last place to far above the 128-bit range, and around each count's switch to the exact
 // method at 2^128 / 10^places; of either sign.

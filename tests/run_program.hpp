@@ -107,6 +107,12 @@ struct Conversation {
     ~Conversation();
 };
 
+// How long a conversation waits for the program's next output or for its read before the test
+// fails: far beyond any healthy wait, even under an emulator or strace on a loaded machine.
+inline constexpr std::chrono::milliseconds answer_limit{10000};
+// How long a test leaves the program waiting while it watches the program's calls (waits_asleep).
+inline constexpr std::chrono::milliseconds watched{200};
+
 // Starts the program with a pipe on each standard descriptor, or a terminal on standard input;
 // of the setup only `input`, `nonblocking`, `full_error_pipe` and `launcher` apply.
 void start_conversation(Conversation& c, const RunSetup& setup = {});

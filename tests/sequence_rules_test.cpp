@@ -1,5 +1,5 @@
-// The arithmetic helpers of the rules: rounding to places and the sum rounded once, and the
-// compiler flags that the rules' doubles rely on.
+// The rules: the choice of rule and the deviation under each, the roundings to places and the sum
+// rounded once, and the compiler flags that the rules' doubles rely on.
 #include "sequence_rules.hpp"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,63 @@
 #include <cstdint>
 #include <ios>
 #include <limits>
+#include <ostream>
 #include <random>
 
 #include "number_text_reference.hpp"
 
 namespace {
+
+struct RuleCase {
+    const char* name;
+    Int128 first;
+    Int128 second;
+    Int128 third;
+    Rule rule;
+    double deviation;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Int128 max = int128_max;
+const Int128 min = int128_min;
+const double inf = std::numeric_limits<double>::infinity();
+
+class RuleChoice : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleChoice, PicksTheNearerRuleAndItsDeviation) {
+    const RuleCase& c = GetParam();
+    EXPECT_EQ(classify(c.first, c.second, c.third), c.rule);
+    EXPECT_EQ(deviation_from(c.rule, c.first, c.second, c.third), c.deviation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RuleChoice,
+    testing::Values(
+        RuleCase{"Sum", 1, 1, 2, Rule::additive, 0.0},
+        RuleCase{"NearTheSum", 3, 5, 7, Rule::additive, 0.125},
+        RuleCase{"Difference", 10, 3, 7, Rule::subtractive, 0.0},
+        // Equally near both: additive.
+        RuleCase{"Tie", 5, 0, 5, Rule::additive, 0.0},
+        // Under the subtractive rule the third term's sign does not count, and a third term
+        // smaller than the difference gives a negative deviation, down to -1.
+        RuleCase{"DifferenceNegated", 10, 3, -7, Rule::subtractive, 0.0},
+        RuleCase{"BelowTheDifference", 10, 3, 5, Rule::subtractive, 5.0 / 7.0 - 1.0},
+        RuleCase{"BelowANegativeDifference", 12, 34, 5, Rule::subtractive, 5.0 / 22.0 - 1.0},
+        RuleCase{"ZeroThird", 9, 2, 0, Rule::subtractive, -1.0},
+        // Over a zero sum or difference: an infinity, or 0 where IEEE division gives NaN.
+        RuleCase{"ZeroSum", 2, -2, 1, Rule::additive, inf},
+        RuleCase{"AllZero", 0, 0, 0, Rule::additive, 0.0},
+        RuleCase{"ZeroDifference", 3, 3, 1, Rule::subtractive, inf},
+        RuleCase{"ZeroDifferenceAndThird", 3, 3, 0, Rule::subtractive, 0.0},
+        // The distances wrap around: a sum that leaves the range counts as the nearer, and its
+        // deviation is taken from the wrapped sum.
+        RuleCase{"SumWrapsAboveTheRange", max, 1, 0, Rule::additive, 1.0},
+        RuleCase{"SumWrapsBelowTheRange", min, -1, 0, Rule::additive, 1.0},
+        RuleCase{"DifferenceWrapsBelowTheRange", min, 1, 0, Rule::additive, 1.0}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
 
 // The link flags make every product and quotient a double where it is made, as on x86-64, also
 // where the x87 unit computes them (-mpc64 on 32-bit x86 without SSE2):

@@ -1,5 +1,6 @@
 // The real binary waiting for a slow peer on non-blocking pipes and a non-blocking terminal, for
-// its answers, for room to write, and for room for the fatal report. A wait is judged by what the
+// its answers, for room to write, and for room for the fatal report, also with faults injected by
+// strace into the waits (under_strace.hpp). A wait is judged by what the
 // program asks of the kernel while it waits: it sleeps, and it makes a failed read or write only
 // as often as the peer kept it waiting. Processor time would not do: a loaded machine starves a
 // wait that spins of it as it does any other.
@@ -9,17 +10,15 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "expected_text.hpp"
 #include "run_program.hpp"
+#include "under_strace.hpp"
 
 namespace {
 
 using std::chrono::milliseconds;
-
-constexpr milliseconds limit(10000);
-// How long a test leaves the program waiting while it watches the program's calls.
-constexpr milliseconds watched(200);
 
 // A cycle, then a table of 3000 rows that fills the output pipe several times over.
 constexpr std::string_view slow_session = "1\n1\n2\n3\n0\n0\n0\n3000\n";
@@ -74,7 +73,7 @@ TEST(WaitForASlowPeer, SleepsUntilTheAnswersCome) {
     setup.nonblocking = true;
     Conversation c;
     start_conversation(c, setup);
-    ASSERT_TRUE(await_output(c, run_program("").out, limit)) << c.out;
+    ASSERT_TRUE(await_output(c, run_program("").out, answer_limit)) << c.out;
     EXPECT_TRUE(waits_asleep(c, watched));
     ASSERT_TRUE(send_input(c, slow_session));
     RunResult run = end_conversation(c);
@@ -87,7 +86,7 @@ TEST(WaitForASlowPeer, SleepsUntilTheReaderMakesRoom) {
     setup.nonblocking = true;
     Conversation c;
     start_conversation(c, setup);
-    ASSERT_TRUE(send_input(c, slow_session) && await_input_taken(c, limit));
+    ASSERT_TRUE(send_input(c, slow_session) && await_input_taken(c, answer_limit));
     EXPECT_TRUE(waits_asleep(c, watched));
     RunResult run = end_conversation(c);
     EXPECT_TRUE(run.out == run_program(slow_session).out);
@@ -103,10 +102,10 @@ TEST(WaitForATerminal, SleepsUntilTheAnswerComes) {
     setup.nonblocking = true;
     Conversation c;
     start_conversation(c, setup);
-    ASSERT_TRUE(await_output(c, run_program("").out, limit)) << c.out;
+    ASSERT_TRUE(await_output(c, run_program("").out, answer_limit)) << c.out;
     EXPECT_TRUE(waits_asleep(c, watched));
     ASSERT_TRUE(send_input(c, "7\n"));
-    EXPECT_TRUE(await_output(c, run_program("").out + second, limit)) << after_banner(c.out);
+    EXPECT_TRUE(await_output(c, run_program("").out + second, answer_limit)) << after_banner(c.out);
 }
 
 // The report waits for room on a full standard error as the dialogue waits for its peers: it
@@ -117,7 +116,7 @@ TEST(NonBlockingReport, SleepsUntilTheReaderMakesRoom) {
     setup.full_error_pipe = true;
     Conversation c;
     start_conversation(c, setup);
-    ASSERT_TRUE(send_input(c, "\xff\n") && await_input_taken(c, limit));
+    ASSERT_TRUE(send_input(c, "\xff\n") && await_input_taken(c, answer_limit));
     EXPECT_TRUE(waits_asleep(c, watched));
     RunResult run = await_end(c);
     const std::size_t report = std::min(run.err.size(), run.err.find_first_not_of('.'));
@@ -137,12 +136,100 @@ TEST(NonBlockingReport, WaitsForAFullStandardError) {
     ASSERT_NE(report, std::string::npos);
     EXPECT_GE(report, 4096u);
     EXPECT_EQ(run.err.substr(report), plain.err);
-    EXPECT_EQ(report_message(plain.err),
-              "tarvelle: Did not enter a correct string: Error { kind: InvalidData, message: "
-              "\"stream did not contain valid UTF-8\" }");
+    EXPECT_EQ(report_message(plain.err), not_utf8_report);
     EXPECT_EQ(after_banner(run.out), first);
     EXPECT_EQ(run.exit_status, 101);
     EXPECT_LE(run.calls.writes, plain.calls.writes + run.drains);
+}
+
+// Faults injected into the waits, on non-blocking pipes: for each answer, and for room in a pipe
+// that the test has filled. Where the program waits, it still sleeps.
+
+struct InputWaitCase {
+    std::string name;
+    std::string injection;  // into the waits on standard input
+    std::vector<std::string> answers;
+    int exit_status;
+    std::string report;
+};
+
+void PrintTo(const InputWaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InputWaitUnderFaults : public UnderStrace<testing::TestWithParam<InputWaitCase>> {};
+
+// The answers one at a time, each after the output it answers; what arrives is what the same
+// answers bring without faults.
+TEST_P(InputWaitUnderFaults, SleepsThenEndsWithItsStatusAndReport) {
+    const InputWaitCase& c = GetParam();
+    RunSetup setup = traced_on("{stdin}", {c.injection});
+    setup.nonblocking = true;
+    Conversation talk;
+    start_conversation(talk, setup);
+    std::string answered;
+    bool on_time = await_output(talk, run_program(answered).out, answer_limit);
+    for (const std::string& answer : c.answers) {
+        if (!on_time) break;
+        EXPECT_TRUE(waits_asleep(talk, watched)) << "before " << testing::PrintToString(answer);
+        answered += answer;
+        on_time =
+            send_input(talk, answer) && await_output(talk, run_program(answered).out, answer_limit);
+    }
+    EXPECT_TRUE(on_time) << "after the answers " << testing::PrintToString(answered) << ": "
+                         << after_banner(talk.out);
+    RunResult run = c.exit_status == 0 ? end_conversation(talk) : await_end(talk);
+    EXPECT_EQ(run.out, run_program(answered).out);
+    EXPECT_EQ(report_message(run.err), c.report);
+    EXPECT_EQ(run.exit_status, c.exit_status);
+}
+
+// The first poll (#1) is the check of the standard descriptors at the start. The injections also
+// take ppoll, which is what the program's poll reaches the kernel as under an emulator.
+INSTANTIATE_TEST_SUITE_P(
+    Strace, InputWaitUnderFaults,
+    testing::Values(
+        // The first poll of every wait is interrupted; the wait goes on.
+        InputWaitCase{"InterruptedWaits",
+                      "poll,ppoll:error=EINTR:when=2+2",
+                      {"1\n", "1\n", "2\n", "3\n"},
+                      0,
+                      ""},
+        // The report names the error of the read that had to wait, not the poll's.
+        InputWaitCase{
+            "FailingWait",
+            "poll,ppoll:error=ENOMEM:when=2",
+            {},
+            101,
+            R"(tarvelle: Did not enter a correct string: Os { code: 11, kind: WouldBlock, message: "Resource temporarily unavailable" })"}),
+    [](const testing::TestParamInfo<InputWaitCase>& info) { return info.param.name; });
+
+class OutputWaitUnderFaults : public UnderStrace<testing::Test> {};
+
+// A prompt partly sent, then a failure: the rest stays pending and goes out once, in its place.
+// strace fakes the short write: the call is skipped and reports 17 of the second prompt's 22
+// bytes written, which therefore never arrive. The write of the rest finds the pipe full, and
+// the wait for room fails; the prompt's flush lets that pass. The answer read after it proves it
+// over, and the third prompt then waits for room behind the rest of the second.
+TEST_F(OutputWaitUnderFaults, APartSentBeforeAFailureIsNotSentAgain) {
+    RunSetup setup =
+        traced_on("{stdout}", {"write:retval=17:when=3", "poll,ppoll:error=ENOMEM:when=2"});
+    setup.nonblocking = true;
+    Conversation talk;
+    start_conversation(talk, setup);
+    std::string expected = run_program("").out;
+    ASSERT_TRUE(await_output(talk, expected, answer_limit));
+    expected += fill_output(talk);
+    ASSERT_TRUE(send_input(talk, "1\n") && await_input_taken(talk, answer_limit));
+    ASSERT_TRUE(send_input(talk, "1\n") && await_input_taken(talk, answer_limit));
+    EXPECT_TRUE(waits_asleep(talk, watched));
+    expected += "fib: " + std::string(third);
+    EXPECT_TRUE(await_output(talk, expected, answer_limit))
+        << talk.out.substr(talk.out.find_last_of('.') + 1);
+    RunResult run = end_conversation(talk);
+    EXPECT_TRUE(run.out == expected);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exit_status, 0);
 }
 
 }  // namespace

@@ -143,9 +143,7 @@ std::string reference_rows(Int128 earlier, Int128 later, bool additive, int coun
     for (int k = 1; k <= count; ++k) {
         Int128 next = additive ? earlier + later : earlier - later;
         double shown = std::round(reference_double(next) * 100.0) / 100.0;
-        std::vector<char> text(64);
-        std::snprintf(text.data(), text.size(), "%.2f", shown);
-        rows += row(std::to_string(k), text.data(), text.data());
+        rows += row(std::to_string(k), printf_fixed(shown, 2), printf_fixed(shown, 2));
         earlier = later;
         later = next;
     }
@@ -177,7 +175,7 @@ TEST(LongTable, ZeroTermsRunForTheWholeQuantity) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1500 + 5);
 }
 
-TEST(Cycles, NothingCarriesOverAndTheNextPromptFollowsAtOnce) {
+TEST(CycleAfterCycle, NothingCarriesOverAndTheNextPromptFollowsAtOnce) {
     RunResult run = run_program("3\n5\n7\n1\n10\n3\n7\n1\n");
     EXPECT_EQ(after_banner(run.out),
               prompts + first_condition + header("12.5") + row("1", "11.38", "14.63") + rule_line +

@@ -1,4 +1,6 @@
-// Standard output, and the ways the process ends: the fatal report and the end of input.
+// Standard output from the start of the process to its end: the standard streams made safe at the
+// start, the writer, and the two ways out, the fatal report and the end of input, which both send
+// what is pending.
 //
 // All dialogue text goes through one process-wide writer on descriptor 1 that keeps up to 1024
 // bytes pending. The completed lines of one call are sent at once, in one write together with

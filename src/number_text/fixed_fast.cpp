@@ -46,7 +46,7 @@ char* write_places_backwards(char* end, std::uint64_t units, int places) {
 char* write_small_backwards(char* end, std::uint64_t units, int places) {
     if (places == 0) return write_digits_backwards(end, units);
     // The table's two places, divisions by a constant: through write_places_backwards a real row
-    // costs about 20 instructions more, an unequal row about 40 (bench/README.md).
+    // costs about 22 instructions more, an unequal row about 44 (bench/README.md).
     if (places == 2) {
         end = write_two_digits_backwards(end, units % 100);
         *--end = '.';

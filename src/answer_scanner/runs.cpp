@@ -59,7 +59,9 @@ Lanes equal(Lanes a, unsigned char byte) {
     return _mm_cmpeq_epi8(a, _mm_set1_epi8(static_cast<char>(byte)));
 }
 // Whether low <= a <= high, unsigned: a - low, wrapped, is at most high - low.
+// From 0x80 on, a signed comparison alone does, as 0x80 is the least signed byte.
 Lanes in_range(Lanes a, unsigned char low, unsigned char high) {
+    if (low == 0x80) return _mm_cmplt_epi8(a, _mm_set1_epi8(static_cast<char>(high + 1)));
     const Lanes above_low = _mm_sub_epi8(a, _mm_set1_epi8(static_cast<char>(low)));
     return _mm_cmpeq_epi8(_mm_min_epu8(above_low, _mm_set1_epi8(static_cast<char>(high - low))),
                           above_low);
@@ -175,15 +177,14 @@ Lanes three_byte_leads(Lanes first, Lanes second, Lanes third) {
                   both(equal(first, 0xE3), both(second_80, third_80)));
 }
 
-// How many bytes from `at`, which begins a code point, on are whole white-space code points, up
-// to the first that is not in these 64 bytes, or, where all are, to the end of the form that
-// crosses their end. The forms that begin in the window are read whole, up to two bytes past it.
-// A window of ASCII white space alone is told by one test.
-std::size_t white_space_in_window(const unsigned char* at) {
-    Lanes ascii[4];
-    for (std::size_t k = 0; k < 4; ++k)
-        ascii[k] = ascii_white_space_lanes(load(at + k * lanes));
-    if (all_lanes(both(both(ascii[0], ascii[1]), both(ascii[2], ascii[3])))) return window;
+// How many bytes from `at`, which begins a code point, on are whole white-space code points of
+// any mix, given the lanes of its 64 bytes that are ASCII white space: up to the first that is
+// not in these 64 bytes, or, where all are, to the end of the form that crosses their end. The
+// forms that begin in the window are read whole, up to two bytes past it. Kept out of line, so
+// that the test of a window of ASCII white space alone keeps its lanes in registers: inlined,
+// they are stored for this on every window, and that test costs a sixth more.
+[[gnu::noinline]] std::size_t mixed_white_space_in_window(const unsigned char* at,
+                                                          const Lanes (&ascii)[4]) {
     Lanes two[4];
     Lanes three[4];
     for (std::size_t k = 0; k < 4; ++k) {
@@ -204,13 +205,27 @@ std::size_t white_space_in_window(const unsigned char* at) {
            static_cast<std::size_t>(three_bits >> 62);
 }
 
+// A window of ASCII white space alone is told by one test, as cheap as a run of zeros, before
+// its forms are looked for; the last bytes, too few for a window, are tested for ASCII white
+// space 16 at a time.
 std::size_t vector_white_space_run_length(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
-    while (static_cast<std::size_t>(end - at) >= window + 2) {
-        const std::size_t run = white_space_in_window(at);
+    while (static_cast<std::size_t>(end - at) >= window) {
+        Lanes ascii[4];
+        for (std::size_t k = 0; k < 4; ++k)
+            ascii[k] = ascii_white_space_lanes(load(at + k * lanes));
+        if (all_lanes(both(both(ascii[0], ascii[1]), both(ascii[2], ascii[3])))) {
+            at += window;
+            continue;
+        }
+        if (static_cast<std::size_t>(end - at) < window + 2) break;
+        const std::size_t run = mixed_white_space_in_window(at, ascii);
         at += run;
-        if (run < window) break;
+        if (run < window) return static_cast<std::size_t>(at - start);
     }
+    while (static_cast<std::size_t>(end - at) >= lanes &&
+           all_lanes(ascii_white_space_lanes(load(at))))
+        at += lanes;
     return static_cast<std::size_t>(at - start);
 }
 #else

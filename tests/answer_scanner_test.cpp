@@ -315,6 +315,21 @@ std::string mixed_white_space(std::size_t forms) {
     return text;
 }
 
+// A line fed whole and a byte at a time, where no run is measured, comes to the same decision
+// and takes the same bytes.
+void expect_as_a_byte_at_a_time(const std::string& line) {
+    const std::string input = line + "\n9\n";
+    std::vector<std::size_t> every_byte;
+    for (std::size_t cut = 1; cut < input.size(); ++cut)
+        every_byte.push_back(cut);
+    const Decided whole = decide_in_pieces(input);
+    const Decided bytes = decide_in_pieces(input, every_byte);
+    ASSERT_TRUE(whole.answer == bytes.answer && whole.taken == bytes.taken)
+        << testing::PrintToString(line) << ": " << describe(whole.answer) << " after "
+        << whole.taken << " bytes, a byte at a time " << describe(bytes.answer) << " after "
+        << bytes.taken;
+}
+
 // The same line fed whole and a byte at a time, where no run is measured: the same decision
 // and the same bytes taken, with every byte of it changed to each of a few that matter.
 TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
@@ -329,6 +344,18 @@ TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
         {mixed_white_space(60), "", Rejection::empty},
         {"+", mixed_white_space(30) + "5", Rejection::invalid_digit},
     };
+    // Every byte value in every lane of a 64-byte window of ASCII white space.
+    const std::string ascii = " \t\v\f\r";
+    std::string spaces;
+    for (std::size_t i = 0; i < 70; ++i)
+        spaces += ascii[i % ascii.size()];
+    for (std::size_t at = 0; at < spaces.size(); ++at) {
+        for (int value = 0; value < 256; ++value) {
+            std::string changed = spaces;
+            changed[at] = static_cast<char>(value);
+            expect_as_a_byte_at_a_time(changed + "5");
+        }
+    }
     const std::string replacements =
         std::string("\n\x85\xa0\x80\x9a\x81\x9f\xc2\xe1\xe2\xe3") + '\0' + "7 \xff";
     for (const Line& l : lines) {
@@ -337,16 +364,7 @@ TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
             for (char replacement : replacements) {
                 std::string changed = line;
                 if (at < line.size()) changed[at] = replacement;
-                const std::string input = changed + "\n9\n";
-                std::vector<std::size_t> every_byte;
-                for (std::size_t cut = 1; cut < input.size(); ++cut)
-                    every_byte.push_back(cut);
-                const Decided whole = decide_in_pieces(input);
-                const Decided bytes = decide_in_pieces(input, every_byte);
-                ASSERT_TRUE(whole.answer == bytes.answer && whole.taken == bytes.taken)
-                    << testing::PrintToString(changed) << ": " << describe(whole.answer)
-                    << " after " << whole.taken << " bytes, a byte at a time "
-                    << describe(bytes.answer) << " after " << bytes.taken;
+                expect_as_a_byte_at_a_time(changed);
             }
         }
         expect_line_in_pieces(line, l.expected);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Measures answers of MIB mebibytes (default 256) fed from a file, of eighteen kinds. Runs:
+# Measures answers of MIB mebibytes (default 256) fed from a file, of nineteen kinds. Runs:
 #   spaces       spaces, then 7             zeros        zeros, then 7
 #   ideographic  U+3000, then 7             nul          NUL bytes, then a line feed
 #   nines        nines (out of range)       letters      letters, with no line feed at all
 #   invalid      letters, then a byte that is not UTF-8, then a line feed
 #   ones         "1 " repeated              space-tab    space and tab alternating, then 7
+#   mixed-space  U+00A0, space, U+3000 and tab in turn, then 7
 # and ordinary text, pseudo-random from a fixed seed by bench/answer_text.c, each then a line feed:
 #   prose        ASCII words, spaces and punctuation      printable    random printable ASCII
 #   csv          numbers between commas                    digits       random digits, out of range
@@ -26,8 +27,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/bench/lib.sh"
-all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab prose printable csv
-    digits cyrillic cjk gothic mixed prose-invalid)
+all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space prose
+    printable csv digits cyrillic cjk gothic mixed prose-invalid)
 variants=false
 kinds=("${all_kinds[@]}")
 while [ $# -gt 0 ]; do
@@ -103,6 +104,8 @@ write_kind() {
         zeros) { run_of '0' && printf '7\n'; } ;;
         # yes ends on SIGPIPE once head has its bytes, which pipefail would count as a failure.
         ideographic) { (set +o pipefail && yes $'\u3000' | tr -d '\n' | head -c $((bytes / 3 * 3))) &&
+            printf '7\n'; } ;;
+        mixed-space) { (set +o pipefail && yes $'\u00a0 \u3000\t' | tr -d '\n' | head -c $((bytes / 7 * 7))) &&
             printf '7\n'; } ;;
         nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;
         nines) { run_of '9' && printf '\n'; } ;;

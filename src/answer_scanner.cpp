@@ -113,7 +113,7 @@ std::size_t AnswerScanner::unchanging_run(const unsigned char* at, const unsigne
     switch (stage_) {
         case Stage::leading:
         case Stage::trailing:
-            return ascii_run_length(at, end, AsciiRun::white_space);
+            return white_space_run_length(at, end);
         case Stage::digits:
             if (out_of_range_) return ascii_run_length(at, end, AsciiRun::digits);
             if (value_ == 0) return ascii_run_length(at, end, AsciiRun::zeros);

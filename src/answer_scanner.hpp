@@ -11,8 +11,9 @@
 // Those few are told by their bytes: white space by its ASCII bytes or by the four leads of its
 // multi-byte forms (C2, E1, E2, E3), whose code points alone are decoded. Once a line is rejected,
 // only UTF-8 and the line feed still matter, and the rest of the line is checked in blocks.
-// Runs that change nothing (white space around the number, zeros before it, digits past the
-// range) are measured in blocks too.
+// Runs that change nothing (white space around the number, its ASCII and multi-byte forms mixed,
+// zeros before it, digits past the range) are measured in blocks too, their code points never
+// decoded.
 #pragma once
 
 #include <cstddef>

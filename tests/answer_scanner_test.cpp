@@ -301,6 +301,76 @@ void expect_line_in_pieces(const std::string& text, const Answer& expected) {
     expect_in_pieces(text + "\n42\n", text.size() + 1, expected);
 }
 
+// White space of every multi-byte form mixed with ASCII white space, long enough to be measured
+// in 64-byte windows, around a number or a sign or nothing.
+std::string mixed_white_space(std::size_t forms) {
+    const std::vector<std::string> multi_byte = {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001",
+                                                 "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+                                                 "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
+                                                 "\u2029", "\u202f", "\u205f", "\u3000"};
+    const std::string ascii = " \t\v\f\r";
+    std::string text;
+    for (std::size_t i = 0; i < forms; ++i)
+        text += ascii[i % ascii.size()] + multi_byte[i % multi_byte.size()];
+    return text;
+}
+
+// A line fed whole and a byte at a time, where no run is measured, comes to the same decision
+// and takes the same bytes.
+void expect_as_a_byte_at_a_time(const std::string& line) {
+    const std::string input = line + "\n9\n";
+    std::vector<std::size_t> every_byte;
+    for (std::size_t cut = 1; cut < input.size(); ++cut)
+        every_byte.push_back(cut);
+    const Decided whole = decide_in_pieces(input);
+    const Decided bytes = decide_in_pieces(input, every_byte);
+    ASSERT_TRUE(whole.answer == bytes.answer && whole.taken == bytes.taken)
+        << testing::PrintToString(line) << ": " << describe(whole.answer) << " after "
+        << whole.taken << " bytes, a byte at a time " << describe(bytes.answer) << " after "
+        << bytes.taken;
+}
+
+// The same line fed whole and a byte at a time, where no run is measured: the same decision
+// and the same bytes taken, with every byte of it changed to each of a few that matter.
+TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
+    struct Line {
+        std::string before;
+        std::string after;
+        Answer expected;
+    };
+    const std::vector<Line> lines = {
+        {mixed_white_space(40), "7" + mixed_white_space(40), Int128{7}},
+        {mixed_white_space(40) + "-12", mixed_white_space(19), Int128{-12}},
+        {mixed_white_space(60), "", Rejection::blank},
+        {"+", mixed_white_space(30) + "5", Rejection::not_a_number},
+    };
+    // Every byte value in every lane of a 64-byte window of ASCII white space.
+    const std::string ascii = " \t\v\f\r";
+    std::string spaces;
+    for (std::size_t i = 0; i < 70; ++i)
+        spaces += ascii[i % ascii.size()];
+    for (std::size_t at = 0; at < spaces.size(); ++at) {
+        for (int value = 0; value < 256; ++value) {
+            std::string changed = spaces;
+            changed[at] = static_cast<char>(value);
+            expect_as_a_byte_at_a_time(changed + "5");
+        }
+    }
+    const std::string replacements =
+        std::string("\n\x85\xa0\x80\x9a\x81\x9f\xc2\xe1\xe2\xe3") + '\0' + "7 \xff";
+    for (const Line& l : lines) {
+        const std::string line = l.before + l.after;
+        for (std::size_t at = 0; at <= line.size(); ++at) {
+            for (char replacement : replacements) {
+                std::string changed = line;
+                if (at < line.size()) changed[at] = replacement;
+                expect_as_a_byte_at_a_time(changed);
+            }
+        }
+        expect_line_in_pieces(line, l.expected);
+    }
+}
+
 class LineInPieces : public testing::TestWithParam<AnswerCase> {};
 
 TEST_P(LineInPieces, IsDecidedAsWholeWhereverItIsCut) {

@@ -208,19 +208,34 @@ constexpr bool may_choose_avx2 = false;
 constexpr bool may_choose_avx2 = true;
 #endif
 
-using Kernel = bool (*)(const unsigned char*&, const unsigned char*);
+struct Kernels {
+    Utf8Kernel list[2];
+    std::size_t count = 0;
+};
 
-Kernel kernel_for_this_machine() {
+Kernels kernels_of_this_machine() {
     __builtin_cpu_init();
-    if (may_choose_avx2 && __builtin_cpu_supports("avx2")) return check_avx2;
-    if (__builtin_cpu_supports("ssse3")) return check_ssse3;
-    return check_none;
+    Kernels kernels{};
+    if (may_choose_avx2 && __builtin_cpu_supports("avx2"))
+        kernels.list[kernels.count++] = {"AVX2", 32, check_avx2};
+    if (__builtin_cpu_supports("ssse3")) kernels.list[kernels.count++] = {"SSSE3", 16, check_ssse3};
+    return kernels;
+}
+
+Utf8BlocksCheck kernel_for_this_machine() {
+    const std::span<const Utf8Kernel> kernels = utf8_kernels();
+    return kernels.empty() ? check_none : kernels.front().check;
 }
 
 }  // namespace
 
+std::span<const Utf8Kernel> utf8_kernels() {
+    static const Kernels kernels = kernels_of_this_machine();
+    return {kernels.list, kernels.count};
+}
+
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
-    static const Kernel kernel = kernel_for_this_machine();
+    static const Utf8BlocksCheck kernel = kernel_for_this_machine();
     return kernel(at, end);
 }
 
@@ -262,7 +277,13 @@ bool check_neon(const unsigned char*& at, const unsigned char* end) {
     return vmaxvq_u8(errors) == 0;
 }
 
+constexpr Utf8Kernel neon_kernel[] = {{"NEON", 16, check_neon}};
+
 }  // namespace
+
+std::span<const Utf8Kernel> utf8_kernels() {
+    return neon_kernel;
+}
 
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
     return check_neon(at, end);
@@ -271,6 +292,10 @@ bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
 #endif
 
 #else  // no kernel
+
+std::span<const Utf8Kernel> utf8_kernels() {
+    return {};
+}
 
 bool check_utf8_blocks(const unsigned char*&, const unsigned char*) {
     return true;

@@ -13,8 +13,25 @@
 // (bench/README.md).
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 // Checks the whole blocks from `at`, which begins a code point, up to `end`, and moves `at` past
 // them: not at all where no kernel runs on this machine or no whole block fits. False when they
 // are not UTF-8. A sequence cut short by the blocks' end counts as UTF-8 as far as it goes: its
-// bytes so far are checked, its missing ones are not.
+// bytes so far are checked, its missing ones are not. So does a last byte that cannot lead a
+// sequence (C0, C1, F5-FF) where none is under way: only the byte after it tells it apart from
+// a lead.
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end);
+
+// One kernel, which checks as check_utf8_blocks does, on blocks of `block` bytes.
+using Utf8BlocksCheck = bool (*)(const unsigned char*& at, const unsigned char* end);
+struct Utf8Kernel {
+    const char* name;
+    std::ptrdiff_t block;
+    Utf8BlocksCheck check;
+};
+
+// The kernels this machine runs, the fastest first, which check_utf8_blocks uses; none where
+// there is no kernel.
+std::span<const Utf8Kernel> utf8_kernels();

@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "answer_scanner/utf8_check.hpp"
+#include "utf8_reference.hpp"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// The bytes from `at` that the check of one byte at a time takes, from the given state, before
-// one cannot stand where it is.
-std::size_t valid_prefix(Utf8Check check, const unsigned char* at, std::size_t size) {
-    std::size_t taken = 0;
-    while (taken < size && check.take_byte(at[taken]))
-        ++taken;
-    return taken;
-}
 
 bool no_blocks(const unsigned char*&, const unsigned char*) {
     return true;
@@ -76,12 +68,7 @@ std::vector<Checker> every_checker() {
 // The bytes a checker took of a range that begins a code point, and whether they are UTF-8 as
 // far as they go. The range is copied into a buffer of its size, so that a look past it is out
 // of bounds under AddressSanitizer.
-struct Verdict {
-    std::size_t taken;
-    bool valid;
-};
-
-Verdict check_with(const Checker& c, const unsigned char* at, std::size_t size) {
+KernelVerdict check_with(const Checker& c, const unsigned char* at, std::size_t size) {
     const Bytes copy(at, at + size);
     const unsigned char* from = copy.data();
     const unsigned char* const end = from + size;
@@ -101,32 +88,17 @@ std::string hex(const unsigned char* at, std::size_t size) {
     return text;
 }
 
-// The one fault a kernel leaves to the bytes after its blocks, with a sequence cut short: a last
-// byte that cannot lead a sequence (C0, C1, F5-FF) where none is under way, which only the byte
-// after it tells apart from a lead.
-bool ends_in_a_byte_that_cannot_lead(const unsigned char* at, std::size_t size) {
-    if (size == 0) return false;
-    const unsigned char last = at[size - 1];
-    if (last != 0xC0 && last != 0xC1 && last < 0xF5) return false;
-    Utf8Check check;
-    for (std::size_t i = 0; i + 1 < size; ++i) {
-        if (!check.take_byte(at[i])) return false;
-    }
-    return !check.mid_sequence();
-}
-
 // Whether a checker's verdict on [at, at + size) is the exact one, given the bytes the check of
 // one byte at a time takes there; reports a failure once when not.
 bool agrees(const Checker& c, const unsigned char* at, std::size_t size, std::size_t valid_bytes) {
-    const Verdict verdict = check_with(c, at, size);
-    const std::size_t expected_taken = c.whole_range ? size : size / c.block * c.block;
-    const bool expected_valid =
-        valid_bytes >= expected_taken ||
-        (!c.whole_range && ends_in_a_byte_that_cannot_lead(at, expected_taken));
-    if (verdict.taken == expected_taken && verdict.valid == expected_valid) return true;
+    const KernelVerdict verdict = check_with(c, at, size);
+    const KernelVerdict expected = c.whole_range
+                                       ? KernelVerdict{size, valid_bytes >= size}
+                                       : expected_of_kernel(at, size, c.block, valid_bytes);
+    if (verdict.taken == expected.taken && verdict.valid == expected.valid) return true;
     ADD_FAILURE() << c.name << " on " << hex(at, size) << "(" << size << " bytes): took "
                   << verdict.taken << ", " << (verdict.valid ? "valid" : "invalid") << "; expected "
-                  << expected_taken << ", " << (expected_valid ? "valid" : "invalid");
+                  << expected.taken << ", " << (expected.valid ? "valid" : "invalid");
     return false;
 }
 

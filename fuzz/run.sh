@@ -20,7 +20,7 @@ options_for() {
     case $1 in
     number_text) echo "-max_len=8" ;;  # the input is exactly one double
     dialogue) echo "-max_len=4096 -timeout=60 -dict=$root/fuzz/dialogue.dict" ;;
-    utf8_blocks) echo "-max_len=256" ;;
+    utf8_blocks) echo "-max_len=128 -dict=$root/fuzz/utf8_blocks.dict" ;;
     *) echo "-max_len=512" ;;
     esac
 }

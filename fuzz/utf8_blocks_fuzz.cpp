@@ -1,7 +1,8 @@
 // Arbitrary bytes checked by every UTF-8 kernel of this machine alone, by Utf8Check::take_bytes
 // with each kernel and with none (the portable path), and compared with the check of one byte at
-// a time. The first byte of the input chooses how many ASCII bytes go before the rest (0 to 63),
-// so that each pair of the rest meets every lane of a block and its boundary.
+// a time. The input is checked after each count of ASCII bytes from 0 to 31, so that each of its
+// pairs meets every lane of a block and every block boundary, and both alone and followed by a
+// block of ASCII, so that a sequence it leaves unfinished is cut by a block's end too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,19 +25,14 @@ void expect(bool holds, const char* kernel, const char* what) {
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    std::vector<unsigned char> bytes(data[0] % 64, 'a');
-    bytes.insert(bytes.end(), data + 1, data + size);
-    const unsigned char* const begin = bytes.data();
-    const unsigned char* const end = begin + bytes.size();
-    const std::size_t valid = valid_prefix(Utf8Check{}, begin, bytes.size());
-    const bool all_valid = valid == bytes.size();
+// The bytes from `begin` to `end`, which begins a code point.
+void check_everywhere(const unsigned char* begin, const unsigned char* end) {
+    const auto size = static_cast<std::size_t>(end - begin);
+    const std::size_t valid = valid_prefix(Utf8Check{}, begin, size);
+    const bool all_valid = valid == size;
     for (const Utf8Kernel& kernel : utf8_kernels()) {
         const KernelVerdict expected =
-            expected_of_kernel(begin, bytes.size(), static_cast<std::size_t>(kernel.block), valid);
+            expected_of_kernel(begin, size, static_cast<std::size_t>(kernel.block), valid);
         const unsigned char* at = begin;
         const bool found_valid = kernel.check(at, end);
         expect(static_cast<std::size_t>(at - begin) == expected.taken, kernel.name,
@@ -46,5 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "take_bytes");
     }
     expect(Utf8Check{}.take_bytes(begin, end, no_blocks) == all_valid, "portable", "take_bytes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t widest_block = 32;
+    for (std::size_t before = 0; before < widest_block; ++before) {
+        std::vector<unsigned char> bytes(before, 'a');
+        bytes.insert(bytes.end(), data, data + size);
+        check_everywhere(bytes.data(), bytes.data() + bytes.size());
+        bytes.insert(bytes.end(), widest_block, 'a');
+        check_everywhere(bytes.data(), bytes.data() + bytes.size());
+    }
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) into
 # build-fuzz/ and runs each for the given number of seconds, printing how many inputs it tried.
-# Usage: fuzz/run.sh SECONDS [TARGET...]   targets: number_entry number_text dialogue (default all)
+# Usage: fuzz/run.sh SECONDS [TARGET...]   targets: number_entry number_text dialogue
+#   utf8_blocks (default all)
 # New inputs the fuzzer finds go to build-fuzz/corpus/TARGET, failing ones to
 # build-fuzz/artifacts/TARGET/; the committed seeds in fuzz/corpus/TARGET are only read.
 # Replay one input: build-fuzz/fuzz/TARGET_fuzz FILE
@@ -12,13 +13,14 @@ source "$root/scripts/lib.sh"
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(number_entry number_text dialogue)
+[ ${#targets[@]} -gt 0 ] || targets=(number_entry number_text dialogue utf8_blocks)
 
 # Extra libFuzzer flags per target.
 options_for() {
     case $1 in
     number_text) echo "-max_len=8" ;;  # the input is exactly one double
     dialogue) echo "-max_len=4096 -timeout=60 -dict=$root/fuzz/dialogue.dict" ;;
+    utf8_blocks) echo "-max_len=128 -dict=$root/fuzz/utf8_blocks.dict" ;;
     *) echo "-max_len=512" ;;
     esac
 }

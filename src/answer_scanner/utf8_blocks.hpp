@@ -1,20 +1,39 @@
-// Strict UTF-8 checked 16 bytes at a time with vector instructions, by the lookup method of
-// Keiser and Lemire ("Validating UTF-8 in less than one instruction per byte", Software: Practice
-// and Experience, 2021): every byte is classified by three table lookups, on the high and low
-// halves of the byte before it and on its own high half, whose bitwise AND is nonzero exactly
-// where the pair of bytes cannot follow one another; a byte that must be the second or third
-// continuation of a three- or four-byte sequence is told from the lead two or three bytes back.
+// Strict UTF-8 checked a block of 16 or 32 bytes at a time with vector instructions, by the
+// lookup method of Keiser and Lemire ("Validating UTF-8 in less than one instruction per byte",
+// Software: Practice and Experience, 2021): every byte is classified by three table lookups, on
+// the high and low halves of the byte before it and on its own high half, whose bitwise AND holds
+// the errors of the pair of bytes; one of them, a continuation after a continuation, is allowed
+// where the byte must be the third or fourth of a sequence, which the lead two or three bytes
+// back tells, and is cancelled there by an XOR.
 //
-// One kernel per instruction set, on blocks of its vector's size: AVX2 (32 bytes) or SSSE3 (16)
+// The method is written once (utf8_lookup.inl) over a thin layer of vector operations for each
+// instruction set, one kernel each, on blocks of its vector's size: AVX2 (32 bytes) or SSSE3 (16)
 // on x86-64, where neither is in the baseline and the kernel is chosen at run time, and NEON (16)
 // on 64-bit ARM, where it is. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no
 // kernel and the caller checks every byte itself. Without a kernel, a long line of text that is
-// not ASCII takes several times as long to read; with SSSE3 rather than AVX2, about a fifth longer
+// not ASCII takes several times as long to read; with SSSE3 rather than AVX2, 11 to 33 % longer
 // (bench/README.md).
 #pragma once
+
+#include <cstddef>
+#include <span>
 
 // Checks the whole blocks from `at`, which begins a code point, up to `end`, and moves `at` past
 // them: not at all where no kernel runs on this machine or no whole block fits. False when they
 // are not UTF-8. A sequence cut short by the blocks' end counts as UTF-8 as far as it goes: its
-// bytes so far are checked, its missing ones are not.
+// bytes so far are checked, its missing ones are not. So does a last byte that cannot lead a
+// sequence (C0, C1, F5-FF) where none is under way: only the byte after it tells it apart from
+// a lead.
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end);
+
+// One kernel, which checks as check_utf8_blocks does, on blocks of `block` bytes.
+using Utf8BlocksCheck = bool (*)(const unsigned char*& at, const unsigned char* end);
+struct Utf8Kernel {
+    const char* name;
+    std::ptrdiff_t block;
+    Utf8BlocksCheck check;
+};
+
+// The kernels this machine runs, the fastest first, which check_utf8_blocks uses; none where
+// there is no kernel.
+std::span<const Utf8Kernel> utf8_kernels();

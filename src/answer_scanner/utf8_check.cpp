@@ -103,14 +103,28 @@ bool Utf8Check::take_lead(unsigned char lead) {
 }
 
 bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end) {
+    // A lambda, unlike a function pointer, makes an instance of its own, which calls
+    // check_utf8_blocks directly.
+    return take_in_blocks(at, end, [](const unsigned char*& from, const unsigned char* to) {
+        return check_utf8_blocks(from, to);
+    });
+}
+
+bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end,
+                           Utf8BlocksCheck blocks) {
+    return take_in_blocks(at, end, blocks);
+}
+
+template <typename Blocks>
+bool Utf8Check::take_in_blocks(const unsigned char* at, const unsigned char* end, Blocks blocks) {
     while (continuations_ != 0 && at != end) {
         if (!take_byte(*at++)) return false;
     }
-    const unsigned char* const blocks = at;
-    if (!check_utf8_blocks(at, end)) return false;
+    const unsigned char* const blocks_start = at;
+    if (!blocks(at, end)) return false;
     // The kernel leaves a sequence cut by its blocks' end unchecked: it is taken again from its
     // lead, with the bytes after the blocks.
-    if (at != blocks) at = start_of_unfinished(at);
+    if (at != blocks_start) at = start_of_unfinished(at);
     return take_scalar(at, end);
 }
 

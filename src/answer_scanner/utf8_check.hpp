@@ -8,6 +8,8 @@
 // otherwise.
 #pragma once
 
+#include "answer_scanner/utf8_blocks.hpp"
+
 class Utf8Check {
   public:
     // Takes one byte; false, with nothing taken, for a byte that cannot stand where it does.
@@ -17,6 +19,9 @@ class Utf8Check {
     // the check's state means nothing.
     bool take_bytes(const unsigned char* at, const unsigned char* end);
 
+    // As take_bytes, with the given kernel in place of this machine's choice.
+    bool take_bytes(const unsigned char* at, const unsigned char* end, Utf8BlocksCheck blocks);
+
     // Whether a sequence has begun and not ended.
     bool mid_sequence() const { return continuations_ != 0; }
 
@@ -24,6 +29,8 @@ class Utf8Check {
     unsigned char sequence_length() const { return length_; }
 
   private:
+    template <typename Blocks>
+    bool take_in_blocks(const unsigned char* at, const unsigned char* end, Blocks blocks);
     bool take_lead(unsigned char lead);
     bool take_scalar(const unsigned char* at, const unsigned char* end);
 

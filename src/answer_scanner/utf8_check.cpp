@@ -102,21 +102,8 @@ bool Utf8Check::take_lead(unsigned char lead) {
     return true;
 }
 
-bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end) {
-    // A lambda, unlike a function pointer, makes an instance of its own, which calls
-    // check_utf8_blocks directly.
-    return take_in_blocks(at, end, [](const unsigned char*& from, const unsigned char* to) {
-        return check_utf8_blocks(from, to);
-    });
-}
-
 bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end,
                            Utf8BlocksCheck blocks) {
-    return take_in_blocks(at, end, blocks);
-}
-
-template <typename Blocks>
-bool Utf8Check::take_in_blocks(const unsigned char* at, const unsigned char* end, Blocks blocks) {
     while (continuations_ != 0 && at != end) {
         if (!take_byte(*at++)) return false;
     }

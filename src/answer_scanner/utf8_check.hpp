@@ -15,12 +15,11 @@ class Utf8Check {
     // Takes one byte; false, with nothing taken, for a byte that cannot stand where it does.
     bool take_byte(unsigned char byte);
 
-    // Takes the bytes of [at, end); false when one of them cannot stand where it is, after which
-    // the check's state means nothing.
-    bool take_bytes(const unsigned char* at, const unsigned char* end);
-
-    // As take_bytes, with the given kernel in place of this machine's choice.
-    bool take_bytes(const unsigned char* at, const unsigned char* end, Utf8BlocksCheck blocks);
+    // Takes the bytes of [at, end), their whole blocks by `blocks`; false when one of them cannot
+    // stand where it is, after which the check's state means nothing. The program leaves
+    // `blocks` to this machine's choice; the tests name each kernel in turn.
+    bool take_bytes(const unsigned char* at, const unsigned char* end,
+                    Utf8BlocksCheck blocks = check_utf8_blocks);
 
     // Whether a sequence has begun and not ended.
     bool mid_sequence() const { return continuations_ != 0; }
@@ -29,8 +28,6 @@ class Utf8Check {
     unsigned char sequence_length() const { return length_; }
 
   private:
-    template <typename Blocks>
-    bool take_in_blocks(const unsigned char* at, const unsigned char* end, Blocks blocks);
     bool take_lead(unsigned char lead);
     bool take_scalar(const unsigned char* at, const unsigned char* end);
 

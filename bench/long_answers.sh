@@ -21,8 +21,11 @@
 # PROGRAM, when given, is measured beside the program built here: an older build, say. With
 # --variants, so is each variant in bench/variants/answers/, a patch that undoes one shape kept
 # for the speed of long answers, built from a copy of the working tree in build-variants/. With
-# --kinds KIND,KIND... only the kinds named are measured, in the order given.
-# Usage: bench/long_answers.sh [--variants] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
+# --kinds KIND,KIND... only the kinds named are measured, in the order given. With --instructions,
+# each program's instructions per byte of the answer are counted by callgrind instead, once, which
+# do not vary from run to run (valgrind runs about fifty times slower: 8 MiB is plenty), beside
+# the floor's.
+# Usage: bench/long_answers.sh [--variants] [--instructions] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
 # Status 0 whatever the figures; 2 for a kind it does not know.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,10 +33,12 @@ source "$root/bench/lib.sh"
 all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space prose
     printable csv digits cyrillic cjk gothic mixed prose-invalid)
 variants=false
+count_instructions=false
 kinds=("${all_kinds[@]}")
 while [ $# -gt 0 ]; do
     case $1 in
         --variants) variants=true ;;
+        --instructions) count_instructions=true ;;
         --kinds)
             IFS=, read -r -a kinds <<<"${2:-}"
             shift
@@ -117,6 +122,29 @@ write_kind() {
         *) { "$build/answer_text" "$1" "$bytes" && printf '\n'; } ;;
     esac >"$work/answer"
 }
+
+# Instructions per byte of COMMAND... reading the answer, to three places.
+instructions_per_byte() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$work/answer" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' |
+        awk -v bytes="$(stat -c %s "$work/answer")" '{ printf "%.3f", $1 / bytes }'
+}
+
+if $count_instructions; then
+    ensure_packages valgrind
+    echo "answers of $mib MiB from a file; instructions per byte, by callgrind"
+    printf '%-13s %-26s %12s\n' kind program "instr/byte"
+    for kind in "${kinds[@]}"; do
+        write_kind "$kind"
+        printf '%-13s %-26s %12s\n' "$kind" floor "$(instructions_per_byte "$build/read_floor")"
+        for i in "${!programs[@]}"; do
+            printf '%-13s %-26s %12s\n' "$kind" "${labels[$i]:0:26}" \
+                "$(instructions_per_byte "${programs[$i]}")"
+        done
+    done
+    echo "measured at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")"
+    exit 0
+fi
 
 printf '1\n1\n2\n3\n' >"$work/short"
 echo "answers of $mib MiB from a file; $turns turns"

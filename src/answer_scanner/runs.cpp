@@ -126,7 +126,7 @@ std::uint64_t bits_of(const Lanes (&a)[4]) {
 constexpr std::size_t lanes = 16;
 // Four vectors, a window of 64 bytes, are tested with one branch: on a long run of zeros that takes
 // half the instructions of a branch to each vector, and on white space a tenth fewer
-// (bench/README.md, the instructions per byte of white space of any mix).
+// (bench/README.md, the long answers' instructions per byte).
 constexpr std::size_t window = 4 * lanes;
 
 Lanes ascii_white_space_lanes(Lanes a) {
@@ -183,7 +183,7 @@ Lanes three_byte_leads(Lanes first, Lanes second, Lanes third) {
 // not in these 64 bytes, or, where all are, to the end of the form that crosses their end. The
 // forms that begin in the window are read whole, up to two bytes past it. Kept out of line, so
 // that the test of a window of ASCII white space alone keeps its lanes in registers: inlined,
-// they are stored for this on every window, which costs a run of spaces a quarter more
+// they are stored for this on every window, which costs a run of spaces a fifth more
 // instructions (bench/README.md).
 [[gnu::noinline]] std::size_t mixed_white_space_in_window(const unsigned char* at,
                                                           const Lanes (&ascii)[4]) {
@@ -272,8 +272,8 @@ std::size_t white_space_run_length(const unsigned char* at, const unsigned char*
 
 // A long line of white space may be a run of one multi-byte code point. Compared a word at a time,
 // such a run costs about what reading it does, and four words in one test take about half the
-// instructions of one word (bench/README.md: the row of U+3000 among the instructions per byte of
-// white space of any mix).
+// instructions of one word (bench/README.md: the row of U+3000 among the long answers'
+// instructions per byte).
 std::size_t repeated_length(const unsigned char* at, const unsigned char* end, std::size_t period) {
     constexpr std::size_t word = sizeof(std::uint64_t);
     const unsigned char* run = at;

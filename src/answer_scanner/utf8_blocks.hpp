@@ -11,8 +11,8 @@
 // on x86-64, where neither is in the baseline and the kernel is chosen at run time, and NEON (16)
 // on 64-bit ARM, where it is. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no
 // kernel and the caller checks every byte itself. Without a kernel, a long line of text that is
-// not ASCII takes several times as long to read; with SSSE3 rather than AVX2, 11 to 33 % longer
-// (bench/README.md).
+// not ASCII takes 4 to 11 times as long to read as a plain read of it; with SSSE3 rather than AVX2,
+// twice the instructions and up to a fifth longer (bench/README.md).
 #pragma once
 
 #include <cstddef>

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool no_blocks(const unsigned char*&, const unsigned char*) {
-    return true;
-}
-
 void expect(bool holds, const char* kernel, const char* what) {
     if (holds) return;
     std::fprintf(stderr, "%s: %s differs from the check of one byte at a time\n", kernel, what);

@@ -20,10 +20,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-bool no_blocks(const unsigned char*&, const unsigned char*) {
-    return true;
-}
-
 // One way to check bytes: a kernel alone, which takes whole blocks only, or Utf8Check::take_bytes
 // with a kernel or with none (the portable path), which takes them all.
 struct Checker {

@@ -4,8 +4,8 @@
 //
 // On x86-64 (SSE2) and 64-bit ARM (NEON), both in the baseline, the runs are measured in vectors
 // of 16 bytes, four of them, a window of 64 bytes, to a test, and the bytes after the last whole
-// window 16 at a time, then one by one; elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, a
-// byte at a time, and white space a code point at a time.
+// window 16 at a time, then one by one (white space a code point at a time); elsewhere, or where
+// TARVELLE_SCALAR_ANSWERS is defined, a byte at a time, and white space a code point at a time.
 #pragma once
 
 #include <cstddef>

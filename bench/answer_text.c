@@ -218,6 +218,16 @@ static void space_tab(void) {
     }
 }
 
+/* Every white-space code point but the line feed, at random, in any order and proportion. */
+static void white_space(void) {
+    static const uint32_t code_points[] = {
+        0x09,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+        0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
+    };
+    while (put_code_point(code_points[below(sizeof code_points / sizeof code_points[0])])) {
+    }
+}
+
 /* A first digit that is not zero, so that the number leaves the range early and stays out. */
 static void digits(void) {
     unsigned char digit = (unsigned char)('1' + below(9));
@@ -238,6 +248,7 @@ static const struct {
     {"mixed", mixed},
     {"ones", ones},
     {"space-tab", space_tab},
+    {"white-space", white_space},
     {"digits", digits},
 };
 

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Measures answers of MIB mebibytes (default 256) fed from a file, of nineteen kinds. Runs:
+# Measures answers of MIB mebibytes (default 256) fed from a file, of twenty-two kinds. Runs:
 #   spaces       spaces, then 7             zeros        zeros, then 7
 #   ideographic  U+3000, then 7             nul          NUL bytes, then a line feed
 #   nines        nines (out of range)       letters      letters, with no line feed at all
 #   invalid      letters, then a byte that is not UTF-8, then a line feed
 #   ones         "1 " repeated              space-tab    space and tab alternating, then 7
 #   mixed-space  U+00A0, space, U+3000 and tab in turn, then 7
+#   ideographic-nbsp  U+3000 and U+00A0 in turn, no ASCII byte, then 7
+#   any-space    every white-space code point but the line feed at random (bench/answer_text.c),
+#                then 7
+#   7-any-space  7, then white space as any-space, then a line feed
 # and ordinary text, pseudo-random from a fixed seed by bench/answer_text.c, each then a line feed:
 #   prose        ASCII words, spaces and punctuation      printable    random printable ASCII
 #   csv          numbers between commas                    digits       random digits, out of range
 #   cyrillic     words of Cyrillic letters (two bytes each), between spaces
 #   cjk          words of CJK ideographs (three bytes each), between spaces
 #   gothic       words of Gothic letters (four bytes each), between spaces
-#   mixed        valid UTF-8 of every length, one to four bytes, but no line feed
+#   mixed        valid UTF-8 of every length, one to four bytes, with no line feed among them
 #   prose-invalid  prose, then a byte that is not UTF-8, then a line feed
 # For each it prints the peak resident memory against that of a short session (one cycle of four
 # short answers), and the time against a floor, bench/read_floor.c, which reads the same file
@@ -30,8 +34,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/bench/lib.sh"
-all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space prose
-    printable csv digits cyrillic cjk gothic mixed prose-invalid)
+all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space
+    ideographic-nbsp any-space 7-any-space prose printable csv digits cyrillic cjk gothic mixed
+    prose-invalid)
 variants=false
 count_instructions=false
 kinds=("${all_kinds[@]}")
@@ -112,6 +117,10 @@ write_kind() {
             printf '7\n'; } ;;
         mixed-space) { (set +o pipefail && yes $'\u00a0 \u3000\t' | tr -d '\n' | head -c $((bytes / 7 * 7))) &&
             printf '7\n'; } ;;
+        ideographic-nbsp) { (set +o pipefail && yes $'\u3000\u00a0' | tr -d '\n' | head -c $((bytes / 5 * 5))) &&
+            printf '7\n'; } ;;
+        any-space) { "$build/answer_text" white-space "$bytes" && printf '7\n'; } ;;
+        7-any-space) { printf '7' && "$build/answer_text" white-space $((bytes - 1)) && printf '\n'; } ;;
         nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;
         nines) { run_of '9' && printf '\n'; } ;;
         letters) run_of 'x' ;;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "answer_scanner.hpp"
+#include "white_space_reference.hpp"
 
 namespace {
 
@@ -56,18 +57,6 @@ std::optional<std::vector<Decoded>> reference_decode(std::string_view bytes) {
         at += length;
     }
     return code_points;
-}
-
-// Unicode's White_Space property, listed rather than range-tested.
-bool is_reference_white_space(char32_t c) {
-    constexpr char32_t white_space[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,
-                                        0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004,
-                                        0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028,
-                                        0x2029, 0x202F, 0x205F, 0x3000};
-    for (char32_t w : white_space) {
-        if (c == w) return true;
-    }
-    return false;
 }
 
 std::string_view reference_trim(std::string_view bytes, const std::vector<Decoded>& code_points) {

@@ -4,21 +4,9 @@
 #include <cstring>
 
 #include "answer_scanner/runs.hpp"
+#include "answer_scanner/white_space.hpp"
 
 namespace {
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-// The leads of the multi-byte white-space code points: U+0085 and U+00A0 (C2), U+1680 (E1),
-// U+2000 to U+205F (E2) and U+3000 (E3). Any other byte from 0x80 on begins a character that
-// rejects the line, or bytes that are not UTF-8: either way only UTF-8 matters after it.
-bool may_lead_white_space(unsigned char lead) {
-    return lead == 0xC2 || (lead >= 0xE1 && lead <= 0xE3);
-}
 
 // The last value that one more digit may follow, and the largest digit it may be, toward each end
 // of the range: the limits of value × 10 ± digit.
@@ -39,7 +27,7 @@ std::size_t AnswerScanner::take(std::string_view bytes) {
     if (!bytes.empty()) nothing_taken_ = false;
     const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = first + bytes.size();
-    const unsigned char* const at = take_undecided(first, first, end);
+    const unsigned char* const at = take_undecided(first, end);
     const auto taken = static_cast<std::size_t>(at - first);
     if (at == end) return taken;
     if (undecided()) {  // stopped at the line feed
@@ -52,11 +40,10 @@ std::size_t AnswerScanner::take(std::string_view bytes) {
 // Takes bytes from `at` while the line is undecided. Stops at `end`, at the line feed, or at the
 // byte from which only UTF-8 and the line feed matter, leaving it untaken.
 const unsigned char* AnswerScanner::take_undecided(const unsigned char* at,
-                                                   const unsigned char* first,
                                                    const unsigned char* end) {
     while (at != end && undecided()) {
         if (utf8_.mid_sequence()) {
-            at = take_multi_byte(at, first, end);
+            at = take_multi_byte(at);
             continue;
         }
         at += unchanging_run(at, end);
@@ -66,9 +53,11 @@ const unsigned char* AnswerScanner::take_undecided(const unsigned char* at,
         if (byte < 0x80) {
             take_code_point(byte);
             ++at;
-        } else if (may_lead_white_space(byte)) {
-            at = take_multi_byte(at, first, end);
+        } else if (may_begin_white_space(byte)) {
+            at = take_multi_byte(at);
         } else {
+            // Any other byte from 0x80 on begins a character that rejects the line, or bytes
+            // that are not UTF-8: either way only UTF-8 matters after it.
             stage_ = Stage::rejected;
         }
     }
@@ -77,9 +66,7 @@ const unsigned char* AnswerScanner::take_undecided(const unsigned char* at,
 
 // Takes one byte of a code point whose lead may be white space; leaves a byte that breaks UTF-8
 // untaken, as it may be the line feed.
-const unsigned char* AnswerScanner::take_multi_byte(const unsigned char* at,
-                                                    const unsigned char* first,
-                                                    const unsigned char* end) {
+const unsigned char* AnswerScanner::take_multi_byte(const unsigned char* at) {
     const bool lead = !utf8_.mid_sequence();
     if (!utf8_.take_byte(*at)) {
         not_utf8_ = true;
@@ -90,10 +77,6 @@ const unsigned char* AnswerScanner::take_multi_byte(const unsigned char* at,
     ++at;
     if (utf8_.mid_sequence()) return at;
     take_code_point(code_point_);
-    // Where white space is trimmed, more of the code point just taken changes nothing. The run is
-    // measured against it, so it must have come whole in these bytes.
-    const bool trimmed = stage_ == Stage::leading || stage_ == Stage::trailing;
-    if (trimmed && at - first >= length) at += repeated_length(at, end, length);
     return at;
 }
 

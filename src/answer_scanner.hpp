@@ -8,11 +8,11 @@
 //
 // Only the ten digits, the two signs and the white-space code points can change how a line is
 // decided; any other character rejects it, and so does a sign or a digit in the wrong place.
-// Those few are told by their bytes: white space by its ASCII bytes or by the four leads of its
-// multi-byte forms (C2, E1, E2, E3), whose code points alone are decoded. Once a line is rejected,
+// Those few are told by their bytes: white space by its ASCII bytes or by the leads of its
+// multi-byte forms (white_space.hpp), whose code points alone are decoded. Once a line is rejected,
 // only UTF-8 and the line feed still matter, and the rest of the line is checked in blocks.
-// Runs that change nothing (white space around the number, its ASCII and multi-byte forms mixed,
-// zeros before it, digits past the range) are measured in blocks too, their code points never
+// Runs that change nothing (white space around the number, its ASCII and multi-byte forms in any
+// mix, zeros before it, digits past the range) are measured in blocks too, their code points never
 // decoded.
 #pragma once
 
@@ -67,10 +67,8 @@ class AnswerScanner {
     // known not to be UTF-8.
     bool undecided() const { return stage_ != Stage::rejected && !not_utf8_; }
 
-    const unsigned char* take_undecided(const unsigned char* at, const unsigned char* first,
-                                        const unsigned char* end);
-    const unsigned char* take_multi_byte(const unsigned char* at, const unsigned char* first,
-                                         const unsigned char* end);
+    const unsigned char* take_undecided(const unsigned char* at, const unsigned char* end);
+    const unsigned char* take_multi_byte(const unsigned char* at);
     std::size_t take_rest_of_line(const unsigned char* at, const unsigned char* end);
     std::size_t unchanging_run(const unsigned char* at, const unsigned char* end) const;
     void take_code_point(char32_t c);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "utf8_reference.hpp"
+#include "white_space_reference.hpp"
+
 namespace {
 
 const Int128 max = int128_max;
@@ -114,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{std::string(60, '9') + "x", Rejection::not_a_number},
         AnswerCase{"-" + std::string(60, '9') + " ", Rejection::below_minimum}));
 
-const std::string every_white_space =
-    "\t\v\f\r \u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008"
-    "\u2009\u200a\u2028\u2029\u202f\u205f\u3000";
+const std::string every_white_space = [] {
+    const std::vector<char32_t> all = reference_white_space();
+    return utf8(std::u32string(all.begin(), all.end()));
+}();
 
 // Every white-space code point is trimmed at both ends and kept inside; each code point beside
 // one of them, and the look-alikes, is not white space.
@@ -183,6 +187,33 @@ std::vector<AnswerCase> misplaced_utf8() {
 
 INSTANTIATE_TEST_SUITE_P(InvalidUtf8Anywhere, LineAnswer, testing::ValuesIn(misplaced_utf8()));
 
+// Checks a line fed whole, cut in two at every offset and in single bytes: each way it comes to
+// `expected` and takes exactly `line_size` bytes of `input`, whose rest belongs to the next line.
+void expect_in_pieces(const std::string& input, std::size_t line_size, const Answer& expected) {
+    const bool complete = line_size != 0 && input[line_size - 1] == '\n';
+    std::vector<std::vector<std::size_t>> feeds = {{}};
+    std::vector<std::size_t> every_byte;
+    for (std::size_t cut = 1; cut < input.size(); ++cut) {
+        feeds.push_back({cut});
+        every_byte.push_back(cut);
+    }
+    feeds.push_back(every_byte);
+    for (const std::vector<std::size_t>& cuts : feeds) {
+        const Decided d = decide_in_pieces(input, cuts);
+        const bool right = d.answer == expected && d.taken == line_size && d.complete == complete;
+        EXPECT_TRUE(right) << testing::PrintToString(input) << " in " << cuts.size() + 1
+                           << " pieces, the first cut at " << (cuts.empty() ? 0 : cuts[0]) << ": "
+                           << describe(d.answer) << " after " << d.taken << " bytes, expected "
+                           << describe(expected) << " after " << line_size;
+        if (!right) return;
+    }
+}
+
+// A line feed ends the case's text, and another line follows, which must be left untaken.
+void expect_line_in_pieces(const std::string& text, const Answer& expected) {
+    expect_in_pieces(text + "\n42\n", text.size() + 1, expected);
+}
+
 // Lines cut into pieces at every offset, in two pieces and in single bytes, come to what they
 // come to whole, and each takes exactly its own bytes: inside multi-byte white space, inside a
 // sequence, between the sign and the digits, before the line feed.
@@ -202,20 +233,7 @@ TEST(AnswerScanner, DecidesLinesCutAnywhereAsWhole) {
     };
     for (const std::string& line : lines) {
         const std::string input = line + "99\n";  // the next line's bytes are left untaken
-        const Decided whole = decide_in_pieces(input);
-        EXPECT_EQ(whole.taken, line.size());
-        EXPECT_TRUE(whole.complete);
-        std::vector<std::size_t> every_byte;
-        for (std::size_t cut = 1; cut < input.size(); ++cut) {
-            every_byte.push_back(cut);
-            const Decided split = decide_in_pieces(input, {cut});
-            EXPECT_TRUE(split.answer == whole.answer)
-                << testing::PrintToString(line) << " cut at " << cut << ": "
-                << describe(split.answer) << " against " << describe(whole.answer);
-            EXPECT_EQ(split.taken, line.size()) << testing::PrintToString(line) << " at " << cut;
-        }
-        EXPECT_TRUE(decide_in_pieces(input, every_byte).answer == whole.answer)
-            << testing::PrintToString(line);
+        expect_in_pieces(input, line.size(), decide_in_pieces(input).answer);
     }
 }
 
@@ -274,41 +292,13 @@ TEST(AnswerScanner, DecidesLongRunsAsTheirFirstCodePoint) {
     }
 }
 
-// Checks a line fed whole, cut in two at every offset and in single bytes: each way it comes to
-// `expected` and takes exactly `line_size` bytes of `input`, whose rest belongs to the next line.
-void expect_in_pieces(const std::string& input, std::size_t line_size, const Answer& expected) {
-    const bool complete = line_size != 0 && input[line_size - 1] == '\n';
-    std::vector<std::vector<std::size_t>> feeds = {{}};
-    std::vector<std::size_t> every_byte;
-    for (std::size_t cut = 1; cut < input.size(); ++cut) {
-        feeds.push_back({cut});
-        every_byte.push_back(cut);
-    }
-    feeds.push_back(every_byte);
-    for (const std::vector<std::size_t>& cuts : feeds) {
-        const Decided d = decide_in_pieces(input, cuts);
-        const bool right = d.answer == expected && d.taken == line_size && d.complete == complete;
-        EXPECT_TRUE(right) << testing::PrintToString(input) << " in " << cuts.size() + 1
-                           << " pieces, the first cut at " << (cuts.empty() ? 0 : cuts[0]) << ": "
-                           << describe(d.answer) << " after " << d.taken << " bytes, expected "
-                           << describe(expected) << " after " << line_size;
-        if (!right) return;
-    }
-}
-
-// A line feed ends the case's text, and another line follows, which must be left untaken.
-void expect_line_in_pieces(const std::string& text, const Answer& expected) {
-    expect_in_pieces(text + "\n42\n", text.size() + 1, expected);
-}
-
 // White space of every multi-byte form mixed with ASCII white space, long enough to be measured
 // in 64-byte windows, around a number or a sign or nothing.
 std::string mixed_white_space(std::size_t forms) {
-    const std::vector<std::string> multi_byte = {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001",
-                                                 "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
-                                                 "\u2007", "\u2008", "\u2009", "\u200a", "\u2028",
-                                                 "\u2029", "\u202f", "\u205f", "\u3000"};
-    const std::string ascii = " \t\v\f\r";
+    std::vector<std::string> ascii;
+    std::vector<std::string> multi_byte;
+    for (char32_t c : reference_white_space())
+        (c < 0x80 ? ascii : multi_byte).push_back(utf8(c));
     std::string text;
     for (std::size_t i = 0; i < forms; ++i)
         text += ascii[i % ascii.size()] + multi_byte[i % multi_byte.size()];
@@ -513,41 +503,13 @@ TEST(AnswerScanner, FailsOnBytesThatLeadNoSequence) {
     }
 }
 
-std::string utf8(char32_t c) {
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    std::string bytes;
-    unsigned continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    constexpr char32_t lead_bits[] = {0, 0xC0, 0xE0, 0xF0};
-    bytes += static_cast<char>(lead_bits[continuations] | (c >> (6 * continuations)));
-    while (continuations-- != 0)
-        bytes += static_cast<char>(0x80 | ((c >> (6 * continuations)) & 0x3F));
-    return bytes;
-}
-
-std::string utf8(std::u32string_view text) {
-    std::string bytes;
-    for (char32_t c : text)
-        bytes += utf8(c);
-    return bytes;
-}
-
-// Unicode's White_Space property, the line feed left out: it ends the line.
-constexpr std::array<char32_t, 24> listed_white_space = {
-    0x09,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
-    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-
-bool is_listed_white_space(char32_t c) {
-    return std::find(listed_white_space.begin(), listed_white_space.end(), c) !=
-           listed_white_space.end();
-}
-
 // The decision of a line of valid code points, line feed excluded, found another way than the
 // scanner's: the text trimmed of listed white space, then a sign and digits, whose magnitude is
 // compared with the range's as a string of the same length.
 Answer reference_answer(std::u32string_view text) {
-    while (!text.empty() && is_listed_white_space(text.front()))
+    while (!text.empty() && is_reference_white_space(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && is_listed_white_space(text.back()))
+    while (!text.empty() && is_reference_white_space(text.back()))
         text.remove_suffix(1);
     if (text.empty()) return Rejection::blank;
     const bool negative = text.front() == U'-';
@@ -571,7 +533,7 @@ Answer reference_answer(std::u32string_view text) {
 // in as many bytes (so that a lead or continuation byte decoded with a bit too few or too many
 // would meet it), before and after a number: decided as what it is.
 TEST(AnswerScanner, DecidesCharactersOneBitFromThoseThatMatter) {
-    std::vector<char32_t> matter(listed_white_space.begin(), listed_white_space.end());
+    std::vector<char32_t> matter = reference_white_space();
     for (char32_t c : U"0123456789+-\n")
         if (c != 0) matter.push_back(c);
     std::size_t checked = 0;

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "utf8_reference.hpp"
+#include "white_space_reference.hpp"
+
 namespace {
 
 // Longer than two 64-byte steps and a 16-byte one, so that every step is taken, then ended.
@@ -120,17 +123,6 @@ TEST(AsciiRuns, EndAtEveryOffsetBeforeTheirBytesEnd) {
     }
 }
 
-// The white-space code points, decoded from strict UTF-8 one at a time: the twin of the vector
-// run, which never decodes.
-bool is_white_space(char32_t c) {
-    constexpr std::array<char32_t, 23> white_space = {
-        0x09,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
-        0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007,
-        0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F,
-    };
-    return c == 0x3000 || std::find(white_space.begin(), white_space.end(), c) != white_space.end();
-}
-
 // The code point at `at` and its bytes, or none where the bytes there are not a whole sequence.
 struct Decoded {
     char32_t code_point;
@@ -152,15 +144,21 @@ Decoded decode(const std::vector<unsigned char>& bytes, std::size_t at) {
     return {c, length};
 }
 
-std::size_t plain_white_space_run_length(const std::vector<unsigned char>& bytes) {
-    if (bytes.empty() || bytes[0] >= 0x80) return 0;  // a run begins with ASCII white space
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const Decoded d = decode(bytes, at);
-        if (d.length == 0 || !is_white_space(d.code_point)) break;
-        at += d.length;
+// Where the twin of the vector run, which never decodes, may end in `bytes`: 0, then after each
+// white-space code point that it decodes from strict UTF-8 one at a time, up to the first that is
+// not one or not whole.
+std::vector<std::size_t> plain_white_space_ends(const std::vector<unsigned char>& bytes) {
+    std::vector<std::size_t> ends = {0};
+    while (ends.back() < bytes.size()) {
+        const Decoded d = decode(bytes, ends.back());
+        if (d.length == 0 || !is_reference_white_space(d.code_point)) break;
+        ends.push_back(ends.back() + d.length);
     }
-    return at;
+    return ends;
+}
+
+std::size_t plain_white_space_run_length(const std::vector<unsigned char>& bytes) {
+    return plain_white_space_ends(bytes).back();
 }
 
 std::size_t white_space_run_length_of(const std::vector<unsigned char>& bytes) {
@@ -204,10 +202,9 @@ TEST(WhiteSpaceRuns, EndAtEveryOffsetByEveryByteValue) {
 
 // The UTF-8 of every multi-byte white-space code point.
 std::vector<std::string> multi_byte_forms() {
-    std::vector<std::string> forms = {"\u0085", "\u00a0", "\u1680", "\u2028",
-                                      "\u2029", "\u202f", "\u205f", "\u3000"};
-    for (char32_t c = 0x2000; c <= 0x200A; ++c)
-        forms.push_back({'\xe2', '\x80', static_cast<char>(0x80 + (c - 0x2000))});
+    std::vector<std::string> forms;
+    for (char32_t c : reference_white_space())
+        if (c >= 0x80) forms.push_back(utf8(c));
     return forms;
 }
 
@@ -286,6 +283,76 @@ TEST(WhiteSpaceRuns, StopAtEveryFormOneBitAway) {
                     bytes.insert(bytes.end(), after.begin(), after.end());
                     ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
                         << testing::PrintToString(flipped) << " after " << at << " bytes";
+                }
+            }
+        }
+    }
+}
+
+// The 64 bytes that the vector code tests at once, and the two past them that the forms begun in
+// them are read to.
+constexpr std::size_t window = 64;
+
+// `length` bytes of white space of one kind, whole code points ending exactly there: ASCII, or
+// multi-byte forms, the three-byte ones in turn, so that no run of one code point is skipped.
+std::vector<unsigned char> white_space_filler(bool ascii, std::size_t length) {
+    if (ascii) return ascii_white_space(length);
+    std::vector<std::string> three_bytes;
+    for (const std::string& form : multi_byte_forms())
+        if (form.size() == 3) three_bytes.push_back(form);
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; bytes.size() < length; ++i) {
+        const std::size_t left = length - bytes.size();
+        const std::string form = left % 3 == 0   ? three_bytes[i % three_bytes.size()]
+                                 : left % 3 == 2 ? std::string("\u00a0")
+                                                 : std::string(" ");
+        bytes.insert(bytes.end(), form.begin(), form.end());
+    }
+    return bytes;
+}
+
+// A form and every form one bit away from it in any of its bytes.
+std::vector<std::string> with_one_bit_neighbours(const std::string& form) {
+    std::vector<std::string> all = {form};
+    for (std::size_t byte = 0; byte < form.size(); ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = form;
+            flipped[byte] = static_cast<char>(flipped[byte] ^ (1 << bit));
+            all.push_back(flipped);
+        }
+    }
+    return all;
+}
+
+// Every white-space code point, and every form one bit away from one, at every lane of a window
+// and across its end, after ASCII or multi-byte white space and before more, its bytes ended at
+// every place from the form's first byte to past its last. The bytes past the end stay readable
+// and would complete the form, so that a run which reads one of them comes out too long in every
+// build, not only where a sanitizer watches.
+TEST(WhiteSpaceRuns, TakeEveryFormAndItsNeighboursInEveryLaneWhereverTheBytesEnd) {
+    constexpr std::size_t lanes = window + 3;
+    std::vector<std::vector<unsigned char>> fillers[2];
+    for (bool ascii : {true, false}) {
+        for (std::size_t length = 0; length <= window + 8; ++length)
+            fillers[ascii].push_back(white_space_filler(ascii, length));
+    }
+    for (char32_t c : reference_white_space()) {
+        for (const std::string& form : with_one_bit_neighbours(utf8(c))) {
+            for (bool ascii : {true, false}) {
+                for (std::size_t lane = 0; lane < lanes; ++lane) {
+                    std::vector<unsigned char> bytes = fillers[ascii][lane];
+                    bytes.insert(bytes.end(), form.begin(), form.end());
+                    const std::vector<unsigned char>& after = fillers[ascii][window + 8];
+                    bytes.insert(bytes.end(), after.begin(), after.end());
+                    // Cut anywhere, the plain run ends at the last code point it takes whole.
+                    const std::vector<std::size_t> ends = plain_white_space_ends(bytes);
+                    for (std::size_t end = lane; end <= lane + form.size() + 1; ++end) {
+                        const std::size_t plain =
+                            *std::prev(std::upper_bound(ends.begin(), ends.end(), end));
+                        ASSERT_EQ(white_space_run_length(bytes.data(), bytes.data() + end), plain)
+                            << testing::PrintToString(form) << " at " << lane << " after "
+                            << (ascii ? "ASCII" : "multi-byte") << " white space, ended at " << end;
+                    }
                 }
             }
         }

@@ -257,14 +257,8 @@ Bytes nearly_utf8(std::mt19937& random) {
         constexpr std::array<char32_t, 5> ends = {0, 0x80, 0x800, 0x10000, 0x110000};
         char32_t c = starts[length] + random() % (ends[length] - starts[length]);
         if (c >= 0xD800 && c < 0xE000) c -= 0x800;
-        if (length == 1) {
-            line.push_back(static_cast<unsigned char>(c));
-        } else {
-            const unsigned char lead_bits[] = {0, 0, 0xC0, 0xE0, 0xF0};
-            line.push_back(static_cast<unsigned char>(lead_bits[length] | c >> (6 * (length - 1))));
-            for (std::size_t k = length - 1; k-- > 0;)
-                line.push_back(static_cast<unsigned char>(0x80 | (c >> (6 * k) & 0x3F)));
-        }
+        const std::string bytes = utf8(c);
+        line.insert(line.end(), bytes.begin(), bytes.end());
     }
     const std::size_t at = line.empty() ? 0 : random() % line.size();
     const auto byte = static_cast<unsigned char>(random());
@@ -318,8 +312,7 @@ TEST(Utf8Kernels, ThisMachineHasItsKernels) {
     for (const Utf8Kernel& k : utf8_kernels())
         names.emplace_back(k.name);
     std::vector<std::string> expected;
-#if defined(TARVELLE_SCALAR_ANSWERS)
-#elif defined(__x86_64__)
+#if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) expected.emplace_back("AVX2");
     if (__builtin_cpu_supports("ssse3")) expected.emplace_back("SSSE3");

@@ -1,10 +1,33 @@
-// What the check of one byte at a time, Utf8Check::take_byte, makes of a range, and so what a
-// kernel of utf8_blocks must answer for it: the reference of the kernels' tests and fuzz target.
+// UTF-8 as the tests know it: the encoding of code points, and what the check of one byte at a
+// time, Utf8Check::take_byte, makes of a range, and so what a kernel of utf8_blocks must answer
+// for it: the reference of the kernels' tests and fuzz target.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "answer_scanner/utf8_check.hpp"
+
+// The shortest form of a code point, surrogates too, which the tests use to make bytes that are
+// not UTF-8.
+inline std::string utf8(char32_t c) {
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    std::string bytes;
+    unsigned continuations = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    constexpr char32_t lead_bits[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(lead_bits[continuations] | (c >> (6 * continuations)));
+    while (continuations-- != 0)
+        bytes += static_cast<char>(0x80 | ((c >> (6 * continuations)) & 0x3F));
+    return bytes;
+}
+
+inline std::string utf8(std::u32string_view text) {
+    std::string bytes;
+    for (char32_t c : text)
+        bytes += utf8(c);
+    return bytes;
+}
 
 // In place of a kernel: takes no block, so that Utf8Check::take_bytes checks every byte by the
 // portable path alone.

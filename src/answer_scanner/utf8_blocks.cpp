@@ -3,15 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#if !defined(TARVELLE_SCALAR_ANSWERS) && defined(__x86_64__)
-#define TARVELLE_UTF8_KERNELS 1
-#include <immintrin.h>
-#elif !defined(TARVELLE_SCALAR_ANSWERS) && defined(__aarch64__)
-#define TARVELLE_UTF8_KERNELS 1
-#include <arm_neon.h>
-#endif
+#include "answer_scanner/lanes.hpp"
 
-#if TARVELLE_UTF8_KERNELS
+#if TARVELLE_LANES_X86 || TARVELLE_LANES_NEON
 
 namespace {
 
@@ -105,167 +99,45 @@ alignas(32) constexpr std::uint8_t unfinished_bounds[32] = {
 constexpr std::uint8_t third_byte_offset = 0xE0 - 0x80;
 constexpr std::uint8_t fourth_byte_offset = 0xF0 - 0x80;
 
-// A table of 16 entries is loaded into every 128-bit lane of a vector, where lookup picks an
-// entry by each byte's value 0 to 15.
-#if defined(__x86_64__)
+#if TARVELLE_LANES_X86
 
-// SSSE3: 16 bytes a block.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("ssse3"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("ssse3")
-#endif
-namespace ssse3 {
-
-using Vector = __m128i;
-constexpr std::ptrdiff_t block = 16;
-
-Vector load(const unsigned char* at) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-}
-Vector table(const std::uint8_t (&entries)[16]) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(entries));
-}
-Vector splat(std::uint8_t byte) {
-    return _mm_set1_epi8(static_cast<char>(byte));
-}
-Vector zero() {
-    return _mm_setzero_si128();
-}
-Vector lookup(Vector table, Vector nibbles) {
-    return _mm_shuffle_epi8(table, nibbles);
-}
-Vector low_nibbles(Vector v) {
-    return _mm_and_si128(v, splat(0x0F));
-}
-Vector high_nibbles(Vector v) {
-    return low_nibbles(_mm_srli_epi16(v, 4));
-}
-// Each byte's n-th predecessor: the last n bytes of `previous`, then those of `input`.
-template <int n>
-Vector shifted_in(Vector input, Vector previous) {
-    return _mm_alignr_epi8(input, previous, 16 - n);
-}
-Vector saturating_sub(Vector a, Vector b) {
-    return _mm_subs_epu8(a, b);
-}
-Vector bits_and(Vector a, Vector b) {
-    return _mm_and_si128(a, b);
-}
-Vector bits_or(Vector a, Vector b) {
-    return _mm_or_si128(a, b);
-}
-Vector bits_xor(Vector a, Vector b) {
-    return _mm_xor_si128(a, b);
-}
-bool is_ascii(Vector v) {
-    return _mm_movemask_epi8(v) == 0;
-}
-bool any_set(Vector v) {
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, zero())) != 0xFFFF;
-}
-
+TARVELLE_BEGIN_TARGET("ssse3")
+namespace ssse3_kernel {
+using namespace lanes::ssse3;
 #include "answer_scanner/utf8_lookup.inl"
+}  // namespace ssse3_kernel
+TARVELLE_END_TARGET
 
-}  // namespace ssse3
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
-// AVX2: 32 bytes a block, two 16-byte halves in the vector's two 128-bit lanes, whose lookups and
-// byte shifts work in each lane alone; the bytes before the upper lane come from the lower one.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
-namespace avx2 {
-
-using Vector = __m256i;
-constexpr std::ptrdiff_t block = 32;
-
-Vector load(const unsigned char* at) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-}
-Vector table(const std::uint8_t (&entries)[16]) {
-    return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)));
-}
-Vector splat(std::uint8_t byte) {
-    return _mm256_set1_epi8(static_cast<char>(byte));
-}
-Vector zero() {
-    return _mm256_setzero_si256();
-}
-Vector lookup(Vector table, Vector nibbles) {
-    return _mm256_shuffle_epi8(table, nibbles);
-}
-Vector low_nibbles(Vector v) {
-    return _mm256_and_si256(v, splat(0x0F));
-}
-Vector high_nibbles(Vector v) {
-    return low_nibbles(_mm256_srli_epi16(v, 4));
-}
-// Each byte's n-th predecessor: the last n bytes of `previous`, then those of `input`.
-template <int n>
-Vector shifted_in(Vector input, Vector previous) {
-    const Vector lanes_before = _mm256_permute2x128_si256(previous, input, 0x21);
-    return _mm256_alignr_epi8(input, lanes_before, 16 - n);
-}
-Vector saturating_sub(Vector a, Vector b) {
-    return _mm256_subs_epu8(a, b);
-}
-Vector bits_and(Vector a, Vector b) {
-    return _mm256_and_si256(a, b);
-}
-Vector bits_or(Vector a, Vector b) {
-    return _mm256_or_si256(a, b);
-}
-Vector bits_xor(Vector a, Vector b) {
-    return _mm256_xor_si256(a, b);
-}
-bool is_ascii(Vector v) {
-    return _mm256_movemask_epi8(v) == 0;
-}
-bool any_set(Vector v) {
-    return _mm256_testz_si256(v, v) == 0;
-}
-
+TARVELLE_BEGIN_TARGET("avx2")
+namespace avx2_kernel {
+using namespace lanes::avx2;
 #include "answer_scanner/utf8_lookup.inl"
-
-}  // namespace avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+}  // namespace avx2_kernel
+TARVELLE_END_TARGET
 
 bool check_none(const unsigned char*&, const unsigned char*) {
     return true;
 }
-
-// A test build of the SSSE3 kernel passes AVX2 over.
-#ifdef TARVELLE_ANSWERS_WITHOUT_AVX2
-constexpr bool may_choose_avx2 = false;
-#else
-constexpr bool may_choose_avx2 = true;
-#endif
 
 struct Kernels {
     Utf8Kernel list[2];
     std::size_t count = 0;
 };
 
+// The chosen set's kernel first, then any narrower one that the machine runs too, for the tests.
 Kernels kernels_of_this_machine() {
-    __builtin_cpu_init();
     Kernels kernels{};
-    if (may_choose_avx2 && __builtin_cpu_supports("avx2"))
-        kernels.list[kernels.count++] = {"AVX2", avx2::block, avx2::check};
-    if (__builtin_cpu_supports("ssse3"))
-        kernels.list[kernels.count++] = {"SSSE3", ssse3::block, ssse3::check};
+    switch (lanes::chosen_set()) {
+        case lanes::Set::avx2:
+            kernels.list[kernels.count++] = {"AVX2", avx2_kernel::vector_bytes, avx2_kernel::check};
+            [[fallthrough]];
+        case lanes::Set::ssse3:
+            kernels.list[kernels.count++] = {"SSSE3", ssse3_kernel::vector_bytes,
+                                             ssse3_kernel::check};
+            break;
+        case lanes::Set::none:
+            break;
+    }
     return kernels;
 }
 
@@ -288,62 +160,12 @@ bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
 
 #else  // 64-bit ARM
 
-// NEON: 16 bytes a block.
-namespace neon {
-
-using Vector = uint8x16_t;
-constexpr std::ptrdiff_t block = 16;
-
-Vector load(const unsigned char* at) {
-    return vld1q_u8(at);
-}
-Vector table(const std::uint8_t (&entries)[16]) {
-    return vld1q_u8(entries);
-}
-Vector splat(std::uint8_t byte) {
-    return vdupq_n_u8(byte);
-}
-Vector zero() {
-    return vdupq_n_u8(0);
-}
-Vector lookup(Vector table, Vector nibbles) {
-    return vqtbl1q_u8(table, nibbles);
-}
-Vector low_nibbles(Vector v) {
-    return vandq_u8(v, splat(0x0F));
-}
-Vector high_nibbles(Vector v) {
-    return vshrq_n_u8(v, 4);
-}
-// Each byte's n-th predecessor: the last n bytes of `previous`, then those of `input`.
-template <int n>
-Vector shifted_in(Vector input, Vector previous) {
-    return vextq_u8(previous, input, 16 - n);
-}
-Vector saturating_sub(Vector a, Vector b) {
-    return vqsubq_u8(a, b);
-}
-Vector bits_and(Vector a, Vector b) {
-    return vandq_u8(a, b);
-}
-Vector bits_or(Vector a, Vector b) {
-    return vorrq_u8(a, b);
-}
-Vector bits_xor(Vector a, Vector b) {
-    return veorq_u8(a, b);
-}
-bool is_ascii(Vector v) {
-    return vmaxvq_u8(v) < 0x80;
-}
-bool any_set(Vector v) {
-    return vmaxvq_u8(v) != 0;
-}
-
+namespace neon_kernel {
+using namespace lanes::neon;
 #include "answer_scanner/utf8_lookup.inl"
+}  // namespace neon_kernel
 
-}  // namespace neon
-
-constexpr Utf8Kernel neon_kernel[] = {{"NEON", neon::block, neon::check}};
+constexpr Utf8Kernel neon_kernel[] = {{"NEON", neon_kernel::vector_bytes, neon_kernel::check}};
 
 }  // namespace
 
@@ -352,7 +174,7 @@ std::span<const Utf8Kernel> utf8_kernels() {
 }
 
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {
-    return neon::check(at, end);
+    return neon_kernel::check(at, end);
 }
 
 #endif

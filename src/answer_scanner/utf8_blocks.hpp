@@ -6,13 +6,13 @@
 // where the byte must be the third or fourth of a sequence, which the lead two or three bytes
 // back tells, and is cancelled there by an XOR.
 //
-// The method is written once (utf8_lookup.inl) over a thin layer of vector operations for each
-// instruction set, one kernel each, on blocks of its vector's size: AVX2 (32 bytes) or SSSE3 (16)
-// on x86-64, where neither is in the baseline and the kernel is chosen at run time, and NEON (16)
-// on 64-bit ARM, where it is. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no
-// kernel and the caller checks every byte itself. Without a kernel, a long line of text that is
-// not ASCII takes 4 to 11 times as long to read as a plain read of it; with SSSE3 rather than AVX2,
-// twice the instructions and up to a fifth longer (bench/README.md).
+// The method is written once (utf8_lookup.inl) over the thin layer of lanes.hpp, one kernel for
+// each set of it that has lookups, on blocks of its vector's size: on x86-64 AVX2 (32 bytes) where
+// lanes::avx2_chosen(), else SSSE3 (16) where the machine has it, both chosen at run time; NEON
+// (16) on 64-bit ARM. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no kernel
+// and the caller checks every byte itself. What the kernels save, and what AVX2 saves over SSSE3,
+// is in bench/README.md: the long answers of text that is not ASCII, beside
+// `utf8-without-vectors` and `utf8-ssse3`.
 #pragma once
 
 #include <cstddef>

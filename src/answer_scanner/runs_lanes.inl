@@ -1,0 +1,152 @@
+// The vector runs of runs.cpp, written once: runs.cpp includes this inside a namespace for each
+// set of lanes.hpp, after a using-directive for that set, and under its target where the set is
+// not in the baseline. The set gives `Vector`, `vector_bytes` and the operations: load, splat,
+// table, lookup, high_nibbles, low_nibbles, &, |, -, saturating_add, equal, at_most, all_set and
+// bits_of_64; runs.cpp gives the tables of the white-space forms.
+//
+// A window of 64 bytes, of two or four vectors, is tested with one branch: on a long run of zeros
+// that takes half the instructions of a branch to each 16-byte vector (bench/README.md, the long
+// answers' instructions per byte: the row of zeros beside `runs-vector-per-branch`).
+
+constexpr std::size_t window = 64;
+constexpr std::size_t window_vectors = window / vector_bytes;
+
+Vector in_run_lanes(Vector v, AsciiRun run) {
+    switch (run) {
+        case AsciiRun::zeros:
+            return equal(v, splat('0'));
+        case AsciiRun::digits:
+            return at_most(v - splat('0'), splat(9));
+    }
+    return equal(v, splat('0'));
+}
+
+// Bytes from `at` up to the first vector not wholly in the run.
+std::size_t ascii_run(const unsigned char* at, const unsigned char* end, AsciiRun run) {
+    const unsigned char* const start = at;
+    while (static_cast<std::size_t>(end - at) >= window) {
+        Vector in = in_run_lanes(load(at), run);
+        for (std::size_t k = 1; k < window_vectors; ++k)
+            in = in & in_run_lanes(load(at + k * vector_bytes), run);
+        if (!all_set(in)) break;
+        at += window;
+    }
+    while (static_cast<std::size_t>(end - at) >= vector_bytes &&
+           all_set(in_run_lanes(load(at), run)))
+        at += vector_bytes;
+    return static_cast<std::size_t>(at - start);
+}
+
+// The tables of the forms in vectors, loaded once for a run.
+struct FormTables {
+    Vector first_high, first_low, second_high, second_low, third_high, third_low;
+    Vector space;
+};
+
+FormTables load_form_tables() {
+    return {table(form_first_high),
+            table(form_first_low),
+            table(form_second_high),
+            table(form_second_low),
+            table(form_third_high),
+            table(form_third_low),
+            splat(' ')};
+}
+
+// The forms that the byte in each lane may begin, as their first byte tells: the bits of the
+// multi-byte forms it leads, and the high bit where it is tab, vertical tab, form feed or carriage
+// return.
+Vector first_byte_forms(const FormTables& t, Vector first) {
+    return lookup(t.first_high, high_nibbles(first)) & lookup(t.first_low, low_nibbles(first));
+}
+
+// The high bit set in the lanes that hold ASCII white space.
+Vector ascii_white_space_lanes(const FormTables& t, Vector first) {
+    return first_byte_forms(t, first) | equal(first, t.space);
+}
+
+// The bits of the multi-byte forms that begin whole in each lane, given the bytes of the lanes
+// and those one and two after them: each byte's two tables hold the forms it may stand in at its
+// place, so that their AND over the three bytes holds the forms they make.
+Vector form_leads(const FormTables& t, Vector first, Vector second, Vector third) {
+    return first_byte_forms(t, first) & lookup(t.second_high, high_nibbles(second)) &
+           lookup(t.second_low, low_nibbles(second)) & lookup(t.third_high, high_nibbles(third)) &
+           lookup(t.third_low, low_nibbles(third));
+}
+
+// How many bytes from `at`, which begins a code point, on are whole white-space code points of
+// any mix, in a window of 64: up to the first that is not in the window, or, where all are, to the
+// end of the form that crosses its end. The forms that begin in the window are read whole, up to
+// two bytes past it.
+std::size_t white_space_in_window(const FormTables& t, const unsigned char* at) {
+    Vector ascii[window_vectors];
+    Vector any_form[window_vectors];
+    Vector three_bytes[window_vectors];
+    for (std::size_t k = 0; k < window_vectors; ++k) {
+        const unsigned char* const lanes = at + k * vector_bytes;
+        const Vector first = load(lanes);
+        const Vector leads = form_leads(t, first, load(lanes + 1), load(lanes + 2));
+        ascii[k] = ascii_white_space_lanes(t, first);
+        // The high bit set where any form's bit is, and where a three-byte form's is: the
+        // two-byte forms have the lowest bits, 1 and 2, which a lane never holds both of.
+        any_form[k] = saturating_add(leads, splat(0x7F));
+        three_bytes[k] = saturating_add(leads, splat(0x80 - form_three_bytes_lowest));
+    }
+    const std::uint64_t forms = bits_of_64(any_form);
+    const std::uint64_t three = bits_of_64(three_bytes);
+    // No byte is both a lead and a continuation, or ASCII, so the forms and the ASCII white
+    // space never overlap, and the run of covered bytes ends where a code point does.
+    const std::uint64_t covered = bits_of_64(ascii) | forms | forms << 1 | three << 2;
+    if (covered != ~std::uint64_t{0}) return static_cast<std::size_t>(std::countr_one(covered));
+    const std::uint64_t two = forms & ~three;
+    return window + static_cast<std::size_t>(two >> 63) + static_cast<std::size_t>(three >> 62);
+}
+
+struct MixedRun {
+    std::size_t length;
+    bool ended;  // at a byte that is no white space, or a form cut by the window's end
+};
+
+// White space of any mix from `at`, which begins a code point, a window at a time, while two bytes
+// past the window are there to be read. Kept out of line, with a loop of its own: the test of a
+// window of ASCII white space alone keeps its lanes in registers, and this loop its tables
+// (bench/README.md, the long answers' instructions per byte: the rows of spaces and of any white
+// space beside `mixed-window-inlined`).
+[[gnu::noinline]] MixedRun mixed_white_space_run(const unsigned char* at,
+                                                 const unsigned char* end) {
+    const unsigned char* const start = at;
+    const FormTables tables = load_form_tables();
+    while (static_cast<std::size_t>(end - at) >= window + 2) {
+        const std::size_t run = white_space_in_window(tables, at);
+        at += run;
+        if (run < window) return {static_cast<std::size_t>(at - start), true};
+    }
+    return {static_cast<std::size_t>(at - start), false};
+}
+
+// Bytes from `at`, which begins a code point, on that are whole white-space code points of any
+// mix, measured a window at a time while two bytes past the window are there to be read, then
+// ASCII white space a vector at a time. A window of ASCII white space alone is told by one test
+// before its other forms are looked for; at the first window that is not, the rest of the run is
+// measured with every form.
+std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
+    const unsigned char* const start = at;
+    const FormTables tables = load_form_tables();
+    while (static_cast<std::size_t>(end - at) >= window) {
+        Vector ascii = ascii_white_space_lanes(tables, load(at));
+        for (std::size_t k = 1; k < window_vectors; ++k)
+            ascii = ascii & ascii_white_space_lanes(tables, load(at + k * vector_bytes));
+        if (all_set(ascii)) {
+            at += window;
+            continue;
+        }
+        const MixedRun mixed = mixed_white_space_run(at, end);
+        at += mixed.length;
+        if (mixed.ended) return static_cast<std::size_t>(at - start);
+        break;
+    }
+    while (static_cast<std::size_t>(end - at) >= vector_bytes &&
+           all_set(ascii_white_space_lanes(tables, load(at))))
+        at += vector_bytes;
+    return static_cast<std::size_t>(at - start);
+}

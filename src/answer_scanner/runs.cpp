@@ -200,7 +200,8 @@ std::size_t white_space_run_length(const unsigned char* at, const unsigned char*
     const unsigned char* const start = at;
     if (*at >= 0x80) {
         // A run that begins with a multi-byte code point may be copies of it alone, which are
-        // compared faster than they are measured.
+        // compared faster than they are measured (bench/README.md, the long answers'
+        // instructions per byte: the row of U+3000 beside `repeats-not-skipped`).
         const std::size_t first = white_space_length(at, end);
         if (first == 0) return 0;
         at += first;

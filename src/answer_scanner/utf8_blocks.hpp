@@ -12,7 +12,7 @@
 // (16) on 64-bit ARM. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no kernel
 // and the caller checks every byte itself. What the kernels save, and what AVX2 saves over SSSE3,
 // is in bench/README.md: the long answers of text that is not ASCII, beside
-// `utf8-without-vectors` and `utf8-ssse3`.
+// `utf8-without-vectors` and `without-avx2`.
 #pragma once
 
 #include <cstddef>

@@ -165,12 +165,12 @@ using namespace lanes::neon;
 #include "answer_scanner/utf8_lookup.inl"
 }  // namespace neon_kernel
 
-constexpr Utf8Kernel neon_kernel[] = {{"NEON", neon_kernel::vector_bytes, neon_kernel::check}};
+constexpr Utf8Kernel neon_kernels[] = {{"NEON", neon_kernel::vector_bytes, neon_kernel::check}};
 
 }  // namespace
 
 std::span<const Utf8Kernel> utf8_kernels() {
-    return neon_kernel;
+    return neon_kernels;
 }
 
 bool check_utf8_blocks(const unsigned char*& at, const unsigned char* end) {

@@ -89,9 +89,9 @@ std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& fact
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
     // The rule's own third term, from `first` and `second`: the rows continue from it, while the
     // third answer only chose the rule. Made before the table's top line is written, which suits
-    // the register allocation of the loop below: a zero row costs about one instruction less, a
-    // real or unequal row about half a one more (bench/README.md), and zero terms make the
-    // tables that run long.
+    // the register allocation of the loop below: a zero row costs fewer instructions, a real or
+    // unequal row a little more (bench/README.md, row `rule-term-after-top-line`), and zero terms
+    // make the tables that run long.
     const std::optional<Int128> rule_term = next_term(rule, first, second);
     write_text(table_rule);
     if (!rule_term) {

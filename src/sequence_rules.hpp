@@ -38,8 +38,8 @@ enum class Rule {
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
 // Inline, so that the scale of a constant count of places is folded away: a table calls it twice
-// a row, and out of line it costs a row about one instruction more, even with link-time
-// optimisation (bench/README.md).
+// a row, and out of line it costs a row more instructions, even with link-time optimisation
+// (bench/README.md, row `round-places-out-of-line`).
 inline double round_places(double x, int places) {
     double scale = 1.0;
     for (int i = 0; i < places; ++i)

@@ -3,9 +3,9 @@
 // below 2^128. Any other magnitude is scaled by 10^places and rounded, half to even on the
 // exact remainder, whenever the rounded result fits in 128 bits. That covers every magnitude
 // below 2^128 / 10^places and every integer below 2^128, the table's whole range of ordinary
-// terms. It gives up on larger magnitudes and on more than 19 places. A table's end costs about
-// two fifths of the exact method's instructions this way, a value with two decimals a quarter
-// (bench/README.md).
+// terms. It gives up on larger magnitudes and on more than 19 places. It is kept for the table's
+// ends, which cost far fewer instructions this way than by the exact method (bench/README.md,
+// Number texts, rows "fixed, ours" and "fixed, exact").
 #pragma once
 
 inline constexpr int max_fast_places = 19;

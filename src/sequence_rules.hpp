@@ -1,4 +1,5 @@
-// Rule choice and the variance report.
+// The rules' arithmetic: the choice of rule, the deviation, and the two roundings of doubles. It
+// computes only; the cycle (main.cpp) writes the report and hands over to the table.
 //
 // The third answer decides the rule: additive when its distance from first + second is no greater
 // than its distance from first - second. The distances are computed as all 128-bit arithmetic
@@ -21,14 +22,6 @@
 #include <cmath>
 
 #include "int128.hpp"
-
-// The four answers of one cycle, in prompt order.
-struct CycleInput {
-    Int128 first = 0;
-    Int128 second = 0;
-    Int128 third = 0;
-    Int128 quantity = 0;
-};
 
 enum class Rule {
     additive,     // next = earlier + later
@@ -68,6 +61,3 @@ Rule classify(Int128 first, Int128 second, Int128 third);
 // Additive: |(first + second - third) / (first + second)|, from 0 to +infinity.
 // Subtractive: |third / (first - second)| - 1, from -1 to +infinity. Never NaN: NaN becomes 0.
 double deviation_from(Rule rule, Int128 first, Int128 second, Int128 third);
-
-// Writes the variance report, the deviation as a percentage, then hands over to the table.
-void report_variance(CycleInput input);

@@ -181,6 +181,7 @@ void write_text(std::string_view text, SourceLocation where) {
 }
 
 void write_line(std::string_view line, SourceLocation where) {
+    assert(!line.empty() && line.find('\n') == line.size() - 1);
     write_lines(line, where);
 }
 

@@ -68,7 +68,7 @@ bool same_bits(double a, double b) {
 struct RangeFactors {
     double minus;
     double plus;
-    bool equal_ends;  // a deviation of 0: the minus end is the plus one
+    bool equal_ends;  // a deviation too small to move them off 1: every minus end is the plus one
 };
 
 RangeFactors range_factors(double deviation) {
@@ -173,7 +173,9 @@ void TableRows::lay_out_ends(double minus, double plus) {
     char* const middle = line_.data() + separator_offset;
     const std::string_view upper_text = stage_plus_end(plus);
     char* const end = place_left_aligned(line_.data() + plus_offset, upper_text);
-    // A deviation of 0, and every zero term, give both ends the same text.
+    // Ends equal bit for bit share one text: every term's under a deviation too small to move
+    // the factors off 1, and a zero term's where both factors have one sign. Under a deviation
+    // above 1 a zero term's ends are -0 and +0, two texts ("-0.00 - 0.00").
     char* const begin = same_bits(minus, plus) ? place_right_aligned(middle, upper_text)
                                                : write_right_aligned(middle, minus);
     clear_staging(upper_text);

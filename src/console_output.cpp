@@ -54,8 +54,8 @@ struct SendResult {
 
 // The rest of a send after a first write that did not take the whole text; `n` is what that
 // write returned, and errno still holds its error. Out of line, so that the common path of send,
-// inlined into the table's loop, needs no stack frame of its own, which would cost every table row
-// instructions (bench/README.md, row `finish-send-inlined`).
+// inlined into the table's loop, needs no stack frame of its own: inlined, this loop costs every
+// table row more instructions (bench/README.md, row `finish-send-inlined`).
 [[gnu::noinline]] SendResult finish_send(std::string_view text, ssize_t n) {
     SendResult result;
     for (;;) {
@@ -128,7 +128,7 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 }
 
 // Completed lines after pending text: in the same write as it when they fit, else after it. Out
-// of line for the same reason as finish_send: inlined, it would cost every table row instructions
+// of line for the same reason as finish_send: inlined, it costs every table row more instructions
 // (bench/README.md, row `write-lines-after-pending-inlined`).
 [[gnu::noinline]] void write_lines_after_pending(std::string_view lines, SourceLocation where) {
     if (writer.pending + lines.size() > writer_capacity) {

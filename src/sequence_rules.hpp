@@ -30,9 +30,9 @@ enum class Rule {
 
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
-// Inline, so that the scale of a constant count of places is folded away: a table calls it twice
-// a row, and out of line it costs a row more instructions, even with link-time optimisation
-// (bench/README.md, row `round-places-out-of-line`).
+// Inline, so that the scale of a constant count of places is folded away: a table calls it for
+// the ends of every row that is not a repeat, and out of line it costs such a row more
+// instructions, even with link-time optimisation (bench/README.md, row `round-places-out-of-line`).
 inline double round_places(double x, int places) {
     double scale = 1.0;
     for (int i = 0; i < places; ++i)

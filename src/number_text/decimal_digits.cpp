@@ -72,8 +72,8 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
 // x * 103 >> 10 below 179), and the lanes come out in the order of the characters. Returns how
 // many of the sixteen are leading zeros, at most fifteen: the last digit always counts. The two
-// halves of store_eight_digits in turn cost a row more instructions (bench/README.md, row
-// `scalar-sixteen-digits`).
+// halves of store_eight_digits in turn cost every row whose digits are written more instructions
+// (bench/README.md, row `scalar-sixteen-digits`).
 int store_sixteen_digits(char* out, std::uint64_t n) {
     assert(n < sixteen_digit_unit);
     const std::uint64_t high = n / eight_digit_unit;
@@ -195,8 +195,8 @@ QuotientAndRemainder divide_by_ten_to_19(UInt128 n) {
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     // Written out rather than as a loop, which would keep its constants in registers saved at
-    // every call for the sake of the rare third piece, at a cost to every row (bench/README.md,
-    // row `digits-as-loop`).
+    // every call for the sake of the rare third piece, at a cost to every row whose digits are
+    // written (bench/README.md, row `digits-as-loop`).
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
     const QuotientAndRemainder lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);

@@ -55,7 +55,7 @@ struct SendResult {
 // The rest of a send after a first write that did not take the whole text; `n` is what that
 // write returned, and errno still holds its error. Out of line, so that the common path of send,
 // inlined into the table's loop, needs no stack frame of its own: inlined, this loop costs every
-// table row about 30 instructions more (bench/README.md).
+// table row more instructions (bench/README.md, row `finish-send-inlined`).
 [[gnu::noinline]] SendResult finish_send(std::string_view text, ssize_t n) {
     SendResult result;
     for (;;) {
@@ -128,8 +128,8 @@ void buffer_or_send(std::string_view piece, SourceLocation where) {
 }
 
 // Completed lines after pending text: in the same write as it when they fit, else after it. Out
-// of line for the same reason as finish_send: inlined, it costs every table row about 20
-// instructions more (bench/README.md).
+// of line for the same reason as finish_send: inlined, it costs every table row more instructions
+// (bench/README.md, row `write-lines-after-pending-inlined`).
 [[gnu::noinline]] void write_lines_after_pending(std::string_view lines, SourceLocation where) {
     if (writer.pending + lines.size() > writer_capacity) {
         send_pending_or_fail(where);
@@ -181,6 +181,7 @@ void write_text(std::string_view text, SourceLocation where) {
 }
 
 void write_line(std::string_view line, SourceLocation where) {
+    assert(!line.empty() && line.find('\n') == line.size() - 1);
     write_lines(line, where);
 }
 

@@ -68,7 +68,7 @@ bool same_bits(double a, double b) {
 struct RangeFactors {
     double minus;
     double plus;
-    bool equal_ends;  // a deviation of 0: the minus end is the plus one
+    bool equal_ends;  // a deviation too small to move them off 1: every minus end is the plus one
 };
 
 RangeFactors range_factors(double deviation) {
@@ -89,9 +89,9 @@ std::string_view term_row(TableRows& rows, Int128 term, const RangeFactors& fact
 void continue_sequence(Rule rule, Int128 first, Int128 second, Int128 quantity, double deviation) {
     // The rule's own third term, from `first` and `second`: the rows continue from it, while the
     // third answer only chose the rule. Made before the table's top line is written, which suits
-    // the register allocation of the loop below: a zero row costs about one instruction less, a
-    // real or unequal row about half a one more (bench/README.md), and zero terms make the
-    // tables that run long.
+    // the register allocation of the loop below: a zero row costs fewer instructions, a real or
+    // unequal row a little more (bench/README.md, row `rule-term-after-top-line`), and zero terms
+    // make the tables that run long.
     const std::optional<Int128> rule_term = next_term(rule, first, second);
     write_text(table_rule);
     if (!rule_term) {
@@ -173,7 +173,9 @@ void TableRows::lay_out_ends(double minus, double plus) {
     char* const middle = line_.data() + separator_offset;
     const std::string_view upper_text = stage_plus_end(plus);
     char* const end = place_left_aligned(line_.data() + plus_offset, upper_text);
-    // A deviation of 0, and every zero term, give both ends the same text.
+    // Ends equal bit for bit share one text: every term's under a deviation too small to move
+    // the factors off 1, and a zero term's where both factors have one sign. Under a deviation
+    // above 1 a zero term's ends are -0 and +0, two texts ("-0.00 - 0.00").
     char* const begin = same_bits(minus, plus) ? place_right_aligned(middle, upper_text)
                                                : write_right_aligned(middle, minus);
     clear_staging(upper_text);

@@ -4,11 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
-#include "console_output.hpp"
-#include "continuation.hpp"
-#include "number_text.hpp"
+#include "int128.hpp"
 
 #if defined(__arm__) && defined(__SOFTFP__)
 double rounded_sum(double a, double b) {
@@ -36,7 +33,7 @@ double rounded_sum(double a, double b) {
 
 Rule classify(Int128 first, Int128 second, Int128 third) {
     // Both distances wrap on purpose: one that wraps to a negative value counts as the nearer,
-    // so 2^127 - 1, 1, 0 (whose sum wraps to -2^127) is additive: report_variance then writes
+    // so 2^127 - 1, 1, 0 (whose sum wraps to -2^127) is additive: the cycle's report then writes
     // "First condition" and a table that runs out of numbers at once.
     Int128 from_sum = wrapping_abs(wrapping_sub(wrapping_add(first, second), third));
     Int128 from_difference = wrapping_abs(wrapping_sub(first, wrapping_add(second, third)));
@@ -54,13 +51,4 @@ double deviation_from(Rule rule, Int128 first, Int128 second, Int128 third) {
         result = rounded_sum(std::fabs(ratio), -1.0);
     }
     return std::isnan(result) ? 0.0 : result;
-}
-
-void report_variance(CycleInput input) {
-    Rule rule = classify(input.first, input.second, input.third);
-    const double deviation = deviation_from(rule, input.first, input.second, input.third);
-    if (rule == Rule::additive) write_text("First condition\n");
-    write_text("The variance is " + shortest_text(round_places(deviation * 100.0, 2)) + "%\n");
-    write_text("Continuing the sequence, we get...\n");
-    continue_sequence(rule, input.first, input.second, input.quantity, deviation);
 }

@@ -1,4 +1,5 @@
-// Rule choice and the variance report.
+// The rules' arithmetic: the choice of rule, the deviation, and the two roundings of doubles. It
+// computes only; the cycle (main.cpp) writes the report and hands over to the table.
 //
 // The third answer decides the rule: additive when its distance from first + second is no greater
 // than its distance from first - second. The distances are computed as all 128-bit arithmetic
@@ -22,14 +23,6 @@
 
 #include "int128.hpp"
 
-// The four answers of one cycle, in prompt order.
-struct CycleInput {
-    Int128 first = 0;
-    Int128 second = 0;
-    Int128 third = 0;
-    Int128 quantity = 0;
-};
-
 enum class Rule {
     additive,     // next = earlier + later
     subtractive,  // next = earlier - later
@@ -37,9 +30,9 @@ enum class Rule {
 
 // x scaled by 10^places, rounded to an integer with halves away from zero, scaled back, all in
 // double arithmetic. NaN and infinities pass through; a negative x that rounds to zero gives -0.
-// Inline, so that the scale of a constant count of places is folded away: a table calls it twice
-// a row, and out of line it costs a row about one instruction more, even with link-time
-// optimisation (bench/README.md).
+// Inline, so that the scale of a constant count of places is folded away: a table calls it for
+// the ends of every row that is not a repeat, and out of line it costs such a row more
+// instructions, even with link-time optimisation (bench/README.md, row `round-places-out-of-line`).
 inline double round_places(double x, int places) {
     double scale = 1.0;
     for (int i = 0; i < places; ++i)
@@ -68,6 +61,3 @@ Rule classify(Int128 first, Int128 second, Int128 third);
 // Additive: |(first + second - third) / (first + second)|, from 0 to +infinity.
 // Subtractive: |third / (first - second)| - 1, from -1 to +infinity. Never NaN: NaN becomes 0.
 double deviation_from(Rule rule, Int128 first, Int128 second, Int128 third);
-
-// Writes the variance report, the deviation as a percentage, then hands over to the table.
-void report_variance(CycleInput input);

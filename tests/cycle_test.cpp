@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "expected_text.hpp"
 #include "number_text_reference.hpp"
 #include "run_program.hpp"
@@ -16,11 +17,9 @@ namespace {
 
 const std::string prompts = first + second + third + quantity;
 const std::string& next_cycle = first;
-const std::string out_of_numbers = "Ran out of numbers \xF0\x9F\x99\x81\n";
-const std::string first_condition = "First condition\n";
 
 std::string header(const std::string& variance) {
-    return "The variance is " + variance + "%\nContinuing the sequence, we get...\n" + rule_line;
+    return variance_report(variance) + rule_line;
 }
 
 struct Transcript {
@@ -112,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                    first_condition + header("100") +
                        row("1", "-0.00", "-340282366920938463463374607431768211456.00") +
                        out_of_numbers + rule_line}),
-    [](const testing::TestParamInfo<Transcript>& info) { return info.param.name; });
+    case_name);
 
 // Deviations whose 1 - v and 1 + v are inexact in doubles, beside terms large enough that the
 // last place of a factor moves an end by a hundredth: a factor made the other way round, as
@@ -134,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "1479097926854\n6655940670843\n-4437293780562\n1\n",
                                header("-14.29") +
                                    row("1", "13523181045522.29", "10142385784141.71") + rule_line}),
-    [](const testing::TestParamInfo<Transcript>& info) { return info.param.name; });
+    case_name);
 
 // The rows of a sequence computed here with plain 128-bit arithmetic, widened by a deviation of
 // zero: each column is the term rounded to two places through a scaling by 100.
@@ -150,22 +149,40 @@ std::string reference_rows(Int128 earlier, Int128 later, bool additive, int coun
     return rows;
 }
 
-TEST(LongTable, RunsUntilTheTermsLeaveTheRange) {
-    RunResult run = run_program("1\n1\n2\n1000\n");
-    std::string expected = first_condition + header("0") + reference_rows(1, 2, true, 181) +
-                           out_of_numbers + rule_line;
+struct RealTermsCase {
+    std::string name;
+    std::string answers;
+    std::string header;  // the report and the table's top rule
+    Int128 earlier;      // the rule's terms before the first row
+    Int128 later;
+    bool additive;
+    int rows;  // before the next term would leave the range
+};
+
+class LongTableOfRealTerms : public testing::TestWithParam<RealTermsCase> {};
+
+TEST_P(LongTableOfRealTerms, RunsUntilTheTermsLeaveTheRange) {
+    const RealTermsCase& c = GetParam();
+    RunResult run = run_program(c.answers);
+    const std::string expected = c.header + reference_rows(c.earlier, c.later, c.additive, c.rows) +
+                                 out_of_numbers + rule_line;
     EXPECT_EQ(after_banner(run.out), prompts + expected + next_cycle);
-    // The 79th Fibonacci number, 14472334024676221, is beyond 2^53: the double and the scaling
-    // by 100 inside the rounding move it to ...218.
-    EXPECT_NE(run.out.find(row("76", "14472334024676218.00", "14472334024676218.00")),
-              std::string::npos);
 }
 
-TEST(LongTable, SubtractiveRunsOneRowShorter) {
-    RunResult run = run_program("10\n3\n7\n1000\n");
-    std::string expected =
-        header("0") + reference_rows(3, 7, false, 180) + out_of_numbers + rule_line;
-    EXPECT_EQ(after_banner(run.out), prompts + expected + next_cycle);
+INSTANTIATE_TEST_SUITE_P(
+    Rules, LongTableOfRealTerms,
+    testing::Values(RealTermsCase{"Additive", "1\n1\n2\n1000\n", first_condition + header("0"), 1,
+                                  2, true, 181},
+                    RealTermsCase{"SubtractiveOneRowShorter", "10\n3\n7\n1000\n", header("0"), 3, 7,
+                                  false, 180}),
+    case_name);
+
+// The 79th Fibonacci number, 14472334024676221, is beyond 2^53: the double and the scaling by 100
+// inside the rounding move it to ...218, in the reference as in the program.
+TEST(LongTable, TermsBeyond2To53AreRoundedAsDoubles) {
+    EXPECT_NE(reference_rows(1, 2, true, 181)
+                  .find(row("76", "14472334024676218.00", "14472334024676218.00")),
+              std::string::npos);
 }
 
 TEST(LongTable, ZeroTermsRunForTheWholeQuantity) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "expected_text.hpp"
 #include "run_program.hpp"
 
@@ -27,8 +28,7 @@ TEST(Dialogue, OpensWithTheBannerAndAsksTheFourQuestionsInOrder) {
         if (art.find('\n', line) == std::string::npos) break;
     }
     std::string rest = run.out.substr(art.size() + 1);
-    EXPECT_EQ(rest, cat({"\n\n        ******** Now with 3% more Fib! ********\n\n", first, second,
-                         third, quantity}));
+    EXPECT_EQ(rest, cat({"\n\n", slogan, "\n", first, second, third, quantity}));
 }
 
 TEST(Dialogue, ArgumentsChangeNothing) {
@@ -109,53 +109,74 @@ TEST(EndOfInput, OnATerminalStartsAFreshLine) {
     EXPECT_EQ(run.exit_status, 0);
 }
 
-TEST(ReadFailure, InvalidUtf8EndsTheProcessAfterShowingThePrompt) {
-    RunResult run = run_program("1\n\xc0\xaf\n3\n");
-    EXPECT_EQ(after_banner(run.out), cat({first, second}));
-    EXPECT_EQ(report_message(run.err), not_utf8_report);
+// A failed read ends the process after the prompt it answers, with the fatal report of the
+// failure and the place of the question it answered.
+struct ReadFailureCase {
+    std::string name;
+    RunSetup setup;
+    std::string input;
+    std::string output;  // after the banner
+    std::string report;  // without its location
+};
+
+class ReadFailure : public testing::TestWithParam<ReadFailureCase> {};
+
+TEST_P(ReadFailure, EndsTheProcessAfterShowingThePrompt) {
+    const ReadFailureCase& c = GetParam();
+    RunResult run = run_program(c.input, c.setup);
+    EXPECT_EQ(after_banner(run.out), c.output);
+    EXPECT_EQ(report_message(run.err), c.report);
     EXPECT_NE(run.err.find("(src/main.cpp:"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.err.ends_with(")\n"));
+    EXPECT_TRUE(run.err.ends_with(")\n")) << run.err;
     EXPECT_EQ(run.exit_status, 101);
 }
 
-TEST(ReadFailure, AnOperatingSystemErrorIsReportedAsItsRecord) {
-    RunSetup directory;
-    directory.input = Stream::directory;
-    RunResult run = run_program("", directory);
-    EXPECT_EQ(after_banner(run.out), first);
-    EXPECT_EQ(report_message(run.err),
-              "tarvelle: Did not enter a correct string: Os { code: 21, kind: IsADirectory, "
-              "message: \"Is a directory\" }");
-    EXPECT_NE(run.err.find("(src/main.cpp:"), std::string::npos) << run.err;
-    EXPECT_EQ(run.exit_status, 101);
+RunSetup directory_as_input() {
+    RunSetup setup;
+    setup.input = Stream::directory;
+    return setup;
 }
 
-TEST(WriteFailure, AFullDeviceEndsTheProcess) {
-    RunSetup full;
-    full.output = Stream::dev_full;
-    RunResult run = run_program("1\n", full);
-    EXPECT_EQ(report_message(run.err),
-              "tarvelle: failed printing to stdout: No space left on device (os error 28)");
-    EXPECT_EQ(run.exit_status, 101);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Reads, ReadFailure,
+    testing::Values(
+        ReadFailureCase{
+            "InvalidUtf8", {}, "1\n\xc0\xaf\n3\n", cat({first, second}), not_utf8_report},
+        // An operating system's error is reported as its record.
+        ReadFailureCase{"OperatingSystemError", directory_as_input(), "", first,
+                        fatal_report(read_failure(21, "IsADirectory", "Is a directory"))}),
+    case_name);
 
-TEST(WriteFailure, AVanishedReaderIsReportedNotASignal) {
-    RunSetup gone;
-    gone.output = Stream::reader_gone;
-    RunResult run = run_program("1\n", gone);
-    EXPECT_EQ(report_message(run.err),
-              "tarvelle: failed printing to stdout: Broken pipe (os error 32)");
+// A failed write ends the process with its report, never through a signal; a closed standard
+// output is no failure.
+struct WriteFailureCase {
+    std::string name;
+    Stream output;
+    std::string report;  // without its location; empty for none
+    int exit_status;
+};
+
+class WriteFailure : public testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(WriteFailure, EndsWithItsStatusAndReport) {
+    const WriteFailureCase& c = GetParam();
+    RunSetup setup;
+    setup.output = c.output;
+    RunResult run = run_program("1\n2\n3\n4\n5\n", setup);
+    EXPECT_EQ(report_message(run.err), c.report);
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exit_status, 101);
+    EXPECT_EQ(run.exit_status, c.exit_status);
 }
 
-TEST(WriteFailure, AClosedStandardOutputIsNoFailure) {
-    RunSetup closed_output;
-    closed_output.output = Stream::closed;
-    RunResult run = run_program("1\n2\n3\n4\n5\n", closed_output);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.exit_status, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Writes, WriteFailure,
+    testing::Values(WriteFailureCase{"FullDevice", Stream::dev_full,
+                                     fatal_report(write_failure(28, "No space left on device")),
+                                     101},
+                    WriteFailureCase{"VanishedReader", Stream::reader_gone,
+                                     fatal_report(write_failure(32, "Broken pipe")), 101},
+                    WriteFailureCase{"ClosedStandardOutputIsNoFailure", Stream::closed, "", 0}),
+    case_name);
 
 // A standard stream open only the other way fails its calls with EBADF: standard input then
 // counts as ended, and what goes to standard output or to standard error is discarded, the
@@ -189,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WrongWayCase{"Output", wrong_way(&RunSetup::output), "1\n1\n2\n3\n", "", 0},
                     WrongWayCase{"Error", wrong_way(&RunSetup::error), "\xff\n", cat({first}),
                                  101}),
-    [](const testing::TestParamInfo<WrongWayCase>& info) { return info.param.name; });
+    case_name);
 
 // Answer by answer, as a script that waits for each prompt before it answers: every prompt, with
 // all output before it, must arrive while the program waits for its answer, also when the
@@ -206,9 +227,8 @@ TEST_P(PromptByPrompt, EachPromptArrivesBeforeItsAnswerIsSent) {
         {"one\n", cat({rejected, second})},
         {"1\n", std::string(third)},
         {"2\n", std::string(quantity)},
-        {"3\n", "First condition\nThe variance is 0%\nContinuing the sequence, we get...\n" +
-                    rule_line + row("1", "3.00", "3.00") + row("2", "5.00", "5.00") +
-                    row("3", "8.00", "8.00") + rule_line + std::string(first)},
+        {"3\n", first_condition + variance_report("0") + rule_line + row("1", "3.00", "3.00") +
+                    row("2", "5.00", "5.00") + row("3", "8.00", "8.00") + rule_line + first},
     };
     std::string expected = run_program("").out;  // the banner and the first prompt
     Conversation c;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "case_names.hpp"
 #include "expected_text.hpp"
 #include "run_program.hpp"
 #include "under_strace.hpp"
@@ -45,8 +46,7 @@ std::string without_first_five_bytes(const std::string& plain) {
     return plain.substr(5);
 }
 
-constexpr std::string_view eio_report =
-    R"(tarvelle: Did not enter a correct string: Os { code: 5, kind: Other, message: "Input/output error" })";
+const std::string eio_report = fatal_report(read_failure(5, "Other", "Input/output error"));
 
 class Fault : public UnderStrace<testing::TestWithParam<FaultCase>> {};
 
@@ -73,16 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                   unchanged},
         // A failing read ends the dialogue after the prompt it answers, with the error's record.
         FaultCase{"FailingFirstRead", "read:error=EIO:when=1", std::string(session), 101,
-                  std::string(eio_report), banner_and_first_prompt},
-        FaultCase{"FailingSecondRead", "read:error=EIO:when=2", "1\n", 101, std::string(eio_report),
+                  eio_report, banner_and_first_prompt},
+        FaultCase{"FailingSecondRead", "read:error=EIO:when=2", "1\n", 101, eio_report,
                   banner_and_two_prompts},
         // The banner is written directly, not through the buffer.
         FaultCase{"BannerWriteTakesNothing", "write:retval=0:when=1", std::string(session), 101,
-                  "tarvelle: failed printing to stdout: failed to write whole buffer", nothing},
+                  fatal_report(write_failure("failed to write whole buffer")), nothing},
         // The prompt's flush fails unnoticed; the final flush at the end of input is fatal.
         FaultCase{"PendingPromptWriteTakesNothing", "write:retval=0:when=2+", "", 101,
-                  "tarvelle: failed printing to stdout: failed to write the buffered data",
-                  banner_only},
+                  fatal_report(write_failure("failed to write the buffered data")), banner_only},
         // The first prompt's flush fails unnoticed and the prompt stays pending; the read failure
         // that follows sends it after the report.
         FaultCase{"PendingPromptFollowsAReadFailure", "write:error=EIO:when=2", "\xff\n", 101,
@@ -92,12 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Standard output is closed at the end of input, after everything was sent: a failed close
         // is reported as a failed write is, and an interrupted one is not retried.
         FaultCase{"FailingClose", "close:error=EIO", std::string(session), 101,
-                  "tarvelle: failed printing to stdout: Input/output error (os error 5)",
-                  unchanged},
+                  fatal_report(write_failure(5, "Input/output error")), unchanged},
         FaultCase{"InterruptedClose", "close:error=EINTR", std::string(session), 101,
-                  "tarvelle: failed printing to stdout: Interrupted system call (os error 4)",
-                  unchanged}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                  fatal_report(write_failure(4, "Interrupted system call")), unchanged}),
+    case_name);
 
 class SharedOutput : public UnderStrace<testing::Test> {};
 

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ostream>
 #include <string>
 #include <string_view>
 
+#include "case_names.hpp"
 #include "expected_text.hpp"
 
 namespace {
@@ -20,37 +20,29 @@ struct ErrorClassCase {
     const char* kind;
 };
 
-void PrintTo(const ErrorClassCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-std::string os_record(int error_number, const char* kind) {
-    return "Did not enter a correct string: Os { code: " + std::to_string(error_number) +
-           ", kind: " + kind + ", message: \"" + std::strerror(error_number) + "\" }";
-}
-
 class ReadFailureText : public testing::TestWithParam<ErrorClassCase> {};
 TEST_P(ReadFailureText, NamesTheClassOfTheError) {
     const ErrorClassCase& c = GetParam();
-    EXPECT_EQ(read_failure_text(c.error_number), os_record(c.error_number, c.kind));
+    EXPECT_EQ(read_failure_text(c.error_number),
+              read_failure(c.error_number, c.kind, std::strerror(c.error_number)));
 }
 // Every row of the table of classes, then errors that are in none of them.
-INSTANTIATE_TEST_SUITE_P(
-    ErrorClasses, ReadFailureText,
-    testing::Values(ErrorClassCase{"NotFound", ENOENT, "NotFound"},
-                    ErrorClassCase{"AccessDenied", EACCES, "PermissionDenied"},
-                    ErrorClassCase{"NotPermitted", EPERM, "PermissionDenied"},
-                    ErrorClassCase{"Interrupted", EINTR, "Interrupted"},
-                    ErrorClassCase{"InvalidInput", EINVAL, "InvalidInput"},
-                    ErrorClassCase{"IsADirectory", EISDIR, "IsADirectory"},
-                    ErrorClassCase{"WouldBlock", EAGAIN, "WouldBlock"},
-                    ErrorClassCase{"OutOfMemory", ENOMEM, "OutOfMemory"},
-                    ErrorClassCase{"ConnectionReset", ECONNRESET, "ConnectionReset"},
-                    ErrorClassCase{"TimedOut", ETIMEDOUT, "TimedOut"},
-                    ErrorClassCase{"InputOutputIsOther", EIO, "Other"},
-                    ErrorClassCase{"BrokenPipeIsOther", EPIPE, "Other"},
-                    ErrorClassCase{"UnknownNumberIsOther", 9999, "Other"}),
-    [](const testing::TestParamInfo<ErrorClassCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ErrorClasses, ReadFailureText,
+                         testing::Values(ErrorClassCase{"NotFound", ENOENT, "NotFound"},
+                                         ErrorClassCase{"AccessDenied", EACCES, "PermissionDenied"},
+                                         ErrorClassCase{"NotPermitted", EPERM, "PermissionDenied"},
+                                         ErrorClassCase{"Interrupted", EINTR, "Interrupted"},
+                                         ErrorClassCase{"InvalidInput", EINVAL, "InvalidInput"},
+                                         ErrorClassCase{"IsADirectory", EISDIR, "IsADirectory"},
+                                         ErrorClassCase{"WouldBlock", EAGAIN, "WouldBlock"},
+                                         ErrorClassCase{"OutOfMemory", ENOMEM, "OutOfMemory"},
+                                         ErrorClassCase{"ConnectionReset", ECONNRESET,
+                                                        "ConnectionReset"},
+                                         ErrorClassCase{"TimedOut", ETIMEDOUT, "TimedOut"},
+                                         ErrorClassCase{"InputOutputIsOther", EIO, "Other"},
+                                         ErrorClassCase{"BrokenPipeIsOther", EPIPE, "Other"},
+                                         ErrorClassCase{"UnknownNumberIsOther", 9999, "Other"}),
+                         case_name);
 
 TEST(NotUtf8FailureText, NamesInvalidData) {
     EXPECT_EQ(not_utf8_failure_text(), not_utf8_text);
@@ -63,10 +55,6 @@ struct WriteFailureCase {
     std::string expected;
 };
 
-void PrintTo(const WriteFailureCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class WriteFailureText : public testing::TestWithParam<WriteFailureCase> {};
 TEST_P(WriteFailureText, NamesTheErrorOrWhatWasSent) {
     const WriteFailureCase& c = GetParam();
@@ -75,15 +63,14 @@ TEST_P(WriteFailureText, NamesTheErrorOrWhatWasSent) {
 // An error's text is the same whatever was being sent; a write that accepted nothing says what.
 INSTANTIATE_TEST_SUITE_P(
     Failures, WriteFailureText,
-    testing::Values(
-        WriteFailureCase{"BrokenPipe", EPIPE, pending_took_nothing,
-                         "failed printing to stdout: Broken pipe (os error 32)"},
-        WriteFailureCase{"NoSpace", ENOSPC, direct_took_nothing,
-                         "failed printing to stdout: No space left on device (os error 28)"},
-        WriteFailureCase{"PendingTookNothing", accepted_nothing, pending_took_nothing,
-                         "failed printing to stdout: failed to write the buffered data"},
-        WriteFailureCase{"DirectTookNothing", accepted_nothing, direct_took_nothing,
-                         "failed printing to stdout: failed to write whole buffer"}),
-    [](const testing::TestParamInfo<WriteFailureCase>& info) { return info.param.name; });
+    testing::Values(WriteFailureCase{"BrokenPipe", EPIPE, pending_took_nothing,
+                                     write_failure(32, "Broken pipe")},
+                    WriteFailureCase{"NoSpace", ENOSPC, direct_took_nothing,
+                                     write_failure(28, "No space left on device")},
+                    WriteFailureCase{"PendingTookNothing", accepted_nothing, pending_took_nothing,
+                                     write_failure("failed to write the buffered data")},
+                    WriteFailureCase{"DirectTookNothing", accepted_nothing, direct_took_nothing,
+                                     write_failure("failed to write whole buffer")}),
+    case_name);
 
 }  // namespace

@@ -93,8 +93,9 @@ TEST(FixedPlaces, OtherCountsOfPlaces) {
 }
 
 // Every count of places up to beyond the fast path's 19, on values from far below one unit of
-// the last place to far above the 128-bit range, and around each count's switch to the exact
-// method at 2^128 / 10^places; of either sign.
+// the last place to far above the 128-bit range, and around the bounds of the fast path's ways:
+// 2^52, where the scaled magnitudes end and the integers begin, and 2^128, where the fast path
+// gives up; of either sign.
 TEST(FixedPlaces, EqualsPrintfForEveryCount) {
     std::mt19937_64 random(20261219);
     for (int places = 0; places <= 24; ++places) {
@@ -105,12 +106,13 @@ TEST(FixedPlaces, EqualsPrintfForEveryCount) {
             ASSERT_EQ(text, printf_fixed(x, places)) << std::hexfloat << x;
             ASSERT_EQ(fixed_text(-x, places), "-" + text) << std::hexfloat << x;
         }
-        const double switch_point = 0x1p128 / std::pow(10.0, places);
-        double x = switch_point;
-        for (int i = 0; i < 50; ++i)
-            x = std::nextafter(x, 0.0);
-        for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf)) {
-            ASSERT_EQ(fixed_text(-x, places), printf_fixed(-x, places)) << std::hexfloat << x;
+        for (const double bound : {0x1p52, 0x1p128}) {
+            double x = bound;
+            for (int i = 0; i < 50; ++i)
+                x = std::nextafter(x, 0.0);
+            for (int i = 0; i < 100; ++i, x = std::nextafter(x, inf)) {
+                ASSERT_EQ(fixed_text(-x, places), printf_fixed(-x, places)) << std::hexfloat << x;
+            }
         }
     }
 }

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <ios>
 #include <limits>
-#include <ostream>
 #include <random>
 
+#include "case_names.hpp"
 #include "number_text_reference.hpp"
 
 namespace {
@@ -23,10 +23,6 @@ struct RuleCase {
     Rule rule;
     double deviation;
 };
-
-void PrintTo(const RuleCase& c, std::ostream* out) {
-    *out << c.name;
-}
 
 const Int128 max = int128_max;
 const Int128 min = int128_min;
@@ -64,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"SumWrapsAboveTheRange", max, 1, 0, Rule::additive, 1.0},
         RuleCase{"SumWrapsBelowTheRange", min, -1, 0, Rule::additive, 1.0},
         RuleCase{"DifferenceWrapsBelowTheRange", min, 1, 0, Rule::additive, 1.0}),
-    [](const testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+    case_name);
 
 // The link flags make every product and quotient a double where it is made, as on x86-64, also
 // where the x87 unit computes them (-mpc64 on 32-bit x86 without SSE2):

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_names.hpp"
 #include "expected_text.hpp"
 #include "run_program.hpp"
 #include "under_strace.hpp"
@@ -28,10 +28,6 @@ struct SlowPeer {
     Pacing feeding;
     Pacing draining;
 };
-
-void PrintTo(const SlowPeer& peer, std::ostream* out) {
-    *out << peer.name;
-}
 
 class NonBlockingPipes : public testing::TestWithParam<SlowPeer> {};
 
@@ -62,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
                          testing::Values(SlowPeer{"LateSlowReader", {}, late_slow_reader},
                                          SlowPeer{"LateAnswersInPieces", late_answers, {}},
                                          SlowPeer{"Both", late_answers, late_slow_reader}),
-                         [](const testing::TestParamInfo<SlowPeer>& info) {
-                             return info.param.name;
-                         });
+                         case_name);
 
 // A peer that keeps the program waiting finds it asleep, making no read or write until the peer
 // moves: for the answers, and for room in an output pipe that the peer does not drain.
@@ -153,10 +147,6 @@ struct InputWaitCase {
     std::string report;
 };
 
-void PrintTo(const InputWaitCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class InputWaitUnderFaults : public UnderStrace<testing::TestWithParam<InputWaitCase>> {};
 
 // The answers one at a time, each after the output it answers; what arrives is what the same
@@ -201,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
             "poll,ppoll:error=ENOMEM:when=2",
             {},
             101,
-            R"(tarvelle: Did not enter a correct string: Os { code: 11, kind: WouldBlock, message: "Resource temporarily unavailable" })"}),
-    [](const testing::TestParamInfo<InputWaitCase>& info) { return info.param.name; });
+            fatal_report(read_failure(11, "WouldBlock", "Resource temporarily unavailable"))}),
+    case_name);
 
 class OutputWaitUnderFaults : public UnderStrace<testing::Test> {};
 

@@ -18,8 +18,8 @@ constexpr std::uint64_t ten_to_19 = powers_of_ten[19];
 // it is a normalised divisor, and v = floor((2^128 - 1) / 10^19) - 2^64 fits in a word. For
 // high < 10^19 the quotient fits in a word; the estimate from v * high is at most one too large
 // or too small, which the two corrections settle. The arithmetic is modulo 2^64 and 2^128 as the
-// algorithm has it. The compiler's 128-bit division, a call, costs a real row about 22
-// instructions more and an unequal row about 44 (bench/README.md).
+// algorithm has it. The compiler's 128-bit division, a call, costs more instructions to every row
+// whose ends pass 2^64 (bench/README.md, row `compiler-division`).
 constexpr std::uint64_t inverse_of_ten_to_19 =
     static_cast<std::uint64_t>(~UInt128{0} / ten_to_19 - (UInt128{1} << 64));
 
@@ -71,9 +71,9 @@ constexpr std::uint64_t sixteen_digit_unit = 10'000'000'000'000'000;
 // Each split is a multiplication and a shift exact over its range (x / 10^4 is
 // x * 0xd1b71759 >> 45 below 2^32, x / 100 is x * 5243 >> 19 below 43699, x / 10 is
 // x * 103 >> 10 below 179), and the lanes come out in the order of the characters. Returns how
-// many of the sixteen are leading zeros, at most fifteen: the last digit always counts. The
-// two halves of store_eight_digits in turn cost a real row about 53 instructions more, an
-// unequal row about 106 (bench/README.md).
+// many of the sixteen are leading zeros, at most fifteen: the last digit always counts. The two
+// halves of store_eight_digits in turn cost every row whose digits are written more instructions
+// (bench/README.md, row `scalar-sixteen-digits`).
 int store_sixteen_digits(char* out, std::uint64_t n) {
     assert(n < sixteen_digit_unit);
     const std::uint64_t high = n / eight_digit_unit;
@@ -97,8 +97,8 @@ int store_sixteen_digits(char* out, std::uint64_t n) {
     const __m128i digits = _mm_or_si128(tens, _mm_slli_epi16(units, 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(digits, _mm_set1_epi8('0')));
     // Bit i of the mask is set when the digit at out[i] is a zero, so the leading zeros are the
-    // run of ones at its low end. Read from the digits at hand, they cost less than from n with
-    // digit_count, by about 16 instructions a real row and 33 an unequal one (bench/README.md).
+    // run of ones at its low end. Read from the digits at hand, they cost fewer instructions than
+    // counted from n with digit_count (bench/README.md, row `leading-zeros-by-digit-count`).
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, __m128i{})));
     return std::countr_one(zeros & 0x7fffU);
 #else
@@ -195,8 +195,8 @@ QuotientAndRemainder divide_by_ten_to_19(UInt128 n) {
 char* write_digits_backwards(char* end, UInt128 n) {
     // 19 digits at a time in 64-bit arithmetic: 2^128 < 10^39 leaves at most three pieces.
     // Written out rather than as a loop, which would keep its constants in registers saved at
-    // every call for the sake of the rare third piece: as a loop, a real row costs about 5
-    // instructions more, an unequal row about 11 (bench/README.md).
+    // every call for the sake of the rare third piece, at a cost to every row whose digits are
+    // written (bench/README.md, row `digits-as-loop`).
     if (n <= UINT64_MAX) return write_digits_backwards(end, static_cast<std::uint64_t>(n));
     const QuotientAndRemainder lower = divide_by_ten_to_19(n);
     end = write_nineteen_digits_backwards(end, lower.remainder);

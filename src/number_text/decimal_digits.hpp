@@ -56,8 +56,8 @@ inline std::uint64_t power_of_ten(int exponent) {
     return powers_of_ten[static_cast<std::size_t>(exponent)];
 }
 
-// "00" "01" ... "99": two digits per division halves the divisions. A digit at a time, a real row
-// costs about 12 instructions more, an unequal row about 25 (bench/README.md).
+// "00" "01" ... "99": two digits per division halves the divisions. A digit at a time costs every
+// row whose digits are written more instructions (bench/README.md, row `digit-at-a-time`).
 inline constexpr std::array<char, 200> two_digit_table = [] {
     std::array<char, 200> table{};
     for (std::size_t i = 0; i < 100; ++i) {

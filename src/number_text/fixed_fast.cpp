@@ -23,8 +23,8 @@ Unsigned round_shifted(Unsigned value, int shift) {
 
 // At most three places of a magnitude below 2^52: significand × 10^places stays below
 // 2^53 × 2^10, and the units inside 64 bits. Below 2^-11 the scaled magnitude is under half a
-// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions, about
-// 8 a real row and 16 an unequal one (bench/README.md).
+// unit. Rows whose ends take this way rather than the 128-bit one cost fewer instructions
+// (bench/README.md, row `fixed-without-small-path`).
 bool is_small(DoubleParts parts, int places) {
     return places <= 3 && parts.exponent < 0;
 }
@@ -45,8 +45,8 @@ char* write_places_backwards(char* end, std::uint64_t units, int places) {
 
 char* write_small_backwards(char* end, std::uint64_t units, int places) {
     if (places == 0) return write_digits_backwards(end, units);
-    // The table's two places, divisions by a constant: through write_places_backwards a real row
-    // costs about 22 instructions more, an unequal row about 44 (bench/README.md).
+    // The table's two places, by divisions by the constant 100 rather than through
+    // write_places_backwards, which takes any count (bench/README.md, row `two-places-as-any`).
     if (places == 2) {
         end = write_two_digits_backwards(end, units % 100);
         *--end = '.';

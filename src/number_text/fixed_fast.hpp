@@ -1,11 +1,11 @@
 // The fast path of the fixed form, in integer arithmetic. A magnitude of 2^52 or more is an
-// integer, and its places are all zeros; it is written from its integer value whenever that is
-// below 2^128. Any other magnitude is scaled by 10^places and rounded, half to even on the
-// exact remainder, whenever the rounded result fits in 128 bits. That covers every magnitude
-// below 2^128 / 10^places and every integer below 2^128, the table's whole range of ordinary
-// terms. It gives up on larger magnitudes and on more than 19 places. A table's end costs about
-// two fifths of the exact method's instructions this way, a value with two decimals a quarter
-// (bench/README.md).
+// integer, and its places are all zeros; it is written from its integer value, and the fast path
+// gives up where that is 2^128 or more. Any smaller magnitude is scaled by 10^places and rounded,
+// half to even on the exact remainder, which never fails: its significand, below 2^53, times at
+// most 10^19 stays below 2^117. That covers every magnitude below 2^128, the table's whole range of
+// ordinary terms, with up to 19 places; the fast path gives up on more places. It is kept for the
+// table's ends, which cost far fewer instructions this way than by the exact method
+// (bench/README.md, Number texts, rows "fixed, ours" and "fixed, exact").
 #pragma once
 
 inline constexpr int max_fast_places = 19;

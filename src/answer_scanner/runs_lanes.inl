@@ -108,12 +108,8 @@ struct MixedRun {
 };
 
 // White space of any mix from `at`, which begins a code point, a window at a time, while two bytes
-// past the window are there to be read. Kept out of line, with a loop of its own: the test of a
-// window of ASCII white space alone keeps its lanes in registers, and this loop its tables
-// (bench/README.md, the long answers' instructions per byte: the rows of spaces and of any white
-// space beside `mixed-window-inlined`).
-[[gnu::noinline]] MixedRun mixed_white_space_run(const unsigned char* at,
-                                                 const unsigned char* end) {
+// past the window are there to be read.
+MixedRun mixed_white_space_run(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
     const FormTables tables = load_form_tables();
     while (static_cast<std::size_t>(end - at) >= window + 2) {
@@ -125,10 +121,12 @@ struct MixedRun {
 }
 
 // Bytes from `at`, which begins a code point, on that are whole white-space code points of any
-// mix, measured a window at a time while two bytes past the window are there to be read, then
-// ASCII white space a vector at a time. A window of ASCII white space alone is told by one test
-// before its other forms are looked for; at the first window that is not, the rest of the run is
-// measured with every form.
+// mix, measured a window at a time. A window of ASCII white space alone is told by one test before
+// its other forms are looked for; at the first window that is not, the rest of the run is measured
+// with every form. The last bytes, too few for a window and the two bytes past it, are measured
+// in a copy padded with NUL bytes, which are no white space, rather than a code point at a time
+// after every read of a long line (bench/README.md, the long answers' instructions per byte: the
+// rows of multi-byte white space beside `last-bytes-by-code-point`).
 std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
     const FormTables tables = load_form_tables();
@@ -145,8 +143,8 @@ std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
         if (mixed.ended) return static_cast<std::size_t>(at - start);
         break;
     }
-    while (static_cast<std::size_t>(end - at) >= vector_bytes &&
-           all_set(ascii_white_space_lanes(tables, load(at))))
-        at += vector_bytes;
+    unsigned char last[window + 2] = {};
+    std::memcpy(last, at, static_cast<std::size_t>(end - at));
+    at += white_space_in_window(tables, last);
     return static_cast<std::size_t>(at - start);
 }

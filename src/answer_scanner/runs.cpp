@@ -33,22 +33,22 @@ struct RunKernels {
 // bits of the forms that it may stand in at its place; the bits that the six entries of three
 // bytes share are the forms that the bytes make. The entries of the third byte hold the two-byte
 // forms whatever it is. The tables agree with white_space.hpp: the tests check each code point.
-constexpr std::uint8_t u0085 = 1 << 0;                   // C2 85
-constexpr std::uint8_t u00a0 = 1 << 1;                   // C2 A0
-constexpr std::uint8_t u1680 = 1 << 2;                   // E1 9A 80
-constexpr std::uint8_t u2000_to_200a = 1 << 3;           // E2 80, then 80 to 8A
-constexpr std::uint8_t u2028_2029_202f = 1 << 4;         // E2 80, then A8, A9 or AF
-constexpr std::uint8_t u205f = 1 << 5;                   // E2 81 9F
-constexpr std::uint8_t u3000 = 1 << 6;                   // E3 80 80
-constexpr std::uint8_t tab_to_carriage_return = 1 << 7;  // 09, 0B, 0C, 0D
-// The two-byte forms' bits lie below every three-byte form's.
+constexpr std::uint8_t u0085 = 1 << 0;            // C2 85
+constexpr std::uint8_t u00a0 = 1 << 1;            // C2 A0
+constexpr std::uint8_t u1680 = 1 << 2;            // E1 9A 80
+constexpr std::uint8_t u2000_to_200a = 1 << 3;    // E2 80, then 80 to 8A
+constexpr std::uint8_t u2028_2029_202f = 1 << 4;  // E2 80, then A8, A9 or AF
+constexpr std::uint8_t u205f = 1 << 5;            // E2 81 9F
+constexpr std::uint8_t u3000 = 1 << 6;            // E3 80 80
+constexpr std::uint8_t ascii_but_space = 1 << 7;  // tab, vertical tab, form feed, return
 constexpr std::uint8_t two_bytes = u0085 | u00a0;
 constexpr std::uint8_t form_three_bytes_lowest = u1680;
+static_assert(two_bytes < form_three_bytes_lowest);
 constexpr std::uint8_t led_by_e2 = u2000_to_200a | u2028_2029_202f | u205f;
 
 // clang-format off
 alignas(16) constexpr std::uint8_t form_first_high[16] = {
-    tab_to_carriage_return, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    ascii_but_space, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     two_bytes,                                  // Cx
     0,
     u1680 | led_by_e2 | u3000,                  // Ex
@@ -60,11 +60,11 @@ alignas(16) constexpr std::uint8_t form_first_low[16] = {
     two_bytes | led_by_e2,                      // x2
     u3000,                                      // x3
     0, 0, 0, 0, 0,
-    tab_to_carriage_return,                     // x9
+    ascii_but_space,                     // x9
     0,
-    tab_to_carriage_return,                     // xB
-    tab_to_carriage_return,                     // xC
-    tab_to_carriage_return,                     // xD
+    ascii_but_space,                     // xB
+    ascii_but_space,                     // xC
+    ascii_but_space,                     // xD
     0, 0,
 };
 alignas(16) constexpr std::uint8_t form_second_high[16] = {

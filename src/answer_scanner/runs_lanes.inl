@@ -4,9 +4,9 @@
 // table, lookup, high_nibbles, low_nibbles, &, |, -, saturating_add, equal, at_most, all_set and
 // bits_of_64; runs.cpp gives the tables of the white-space forms.
 //
-// A window of 64 bytes, of two or four vectors, is tested with one branch: on a long run of zeros
-// that takes half the instructions of a branch to each 16-byte vector (bench/README.md, the long
-// answers' instructions per byte: the row of zeros beside `runs-vector-per-branch`).
+// A window of 64 bytes, of two or four vectors, is tested with one branch, which a long run takes
+// in fewer instructions than a branch to each vector (bench/README.md, the long answers'
+// instructions per byte: the rows of spaces and of zeros beside `runs-vector-per-branch`).
 
 constexpr std::size_t window = 64;
 constexpr std::size_t window_vectors = window / vector_bytes;
@@ -88,7 +88,7 @@ std::size_t white_space_in_window(const FormTables& t, const unsigned char* at) 
         const Vector leads = form_leads(t, first, load(lanes + 1), load(lanes + 2));
         ascii[k] = ascii_white_space_lanes(t, first);
         // The high bit set where any form's bit is, and where a three-byte form's is: the
-        // two-byte forms have the lowest bits, 1 and 2, which a lane never holds both of.
+        // two-byte forms' bits add up to less than the lowest three-byte form's.
         any_form[k] = saturating_add(leads, splat(0x7F));
         three_bytes[k] = saturating_add(leads, splat(0x80 - form_three_bytes_lowest));
     }

@@ -107,8 +107,10 @@ std::string describe(const Answer& answer) {
     return "not UTF-8";
 }
 
-// The line's answer found from all of it at once: decoded, trimmed, then parsed.
+// The line's answer found from all of it at once: its line feed, which only ends it, left off,
+// then decoded, trimmed, then parsed.
 Answer reference_answer(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     std::optional<std::vector<Decoded>> code_points = reference_decode(line);
     if (!code_points) return NotUtf8{};
     return reference_parse(reference_trim(line, *code_points));

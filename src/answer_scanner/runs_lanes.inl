@@ -143,6 +143,12 @@ std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
         if (mixed.ended) return static_cast<std::size_t>(at - start);
         break;
     }
+    // Fewer bytes than this, such as the one or two of a form that a read cut after a run of one
+    // three-byte code point, the code-point loop of runs.cpp takes for fewer instructions than a
+    // window (bench/README.md, the long answers' instructions per byte: the row of U+3000).
+    constexpr std::size_t fewest_for_a_window = 4;
+    if (static_cast<std::size_t>(end - at) < fewest_for_a_window)
+        return static_cast<std::size_t>(at - start);
     unsigned char last[window + 2] = {};
     std::memcpy(last, at, static_cast<std::size_t>(end - at));
     at += white_space_in_window(tables, last);

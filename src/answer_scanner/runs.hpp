@@ -2,10 +2,10 @@
 // white space around the number, zeros before its first significant digit, digits once it has
 // left the range, and repeats of a multi-byte white-space code point.
 //
-// Where lanes.hpp has a layer (x86-64: AVX2 where avx2_chosen(), else SSE2; 64-bit ARM: NEON),
-// the runs are measured a window of 64 bytes to a test, then a vector at a time, then a byte at a
-// time (white space: a code point at a time); elsewhere, or where TARVELLE_SCALAR_ANSWERS is
-// defined, a byte at a time, and white space a code point at a time.
+// Where lanes.hpp has a set for the machine (on x86-64 the one lanes::chosen_set() picks, AVX2 or
+// SSSE3; on 64-bit ARM NEON), the runs are measured a window of 64 bytes to a test, and the last
+// bytes of a run in a window of their own; elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined,
+// a byte at a time, and white space a code point at a time.
 #pragma once
 
 #include <cstddef>

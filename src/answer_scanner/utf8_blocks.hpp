@@ -7,12 +7,11 @@
 // back tells, and is cancelled there by an XOR.
 //
 // The method is written once (utf8_lookup.inl) over the thin layer of lanes.hpp, one kernel for
-// each set of it that has lookups, on blocks of its vector's size: on x86-64 AVX2 (32 bytes) where
-// lanes::avx2_chosen(), else SSSE3 (16) where the machine has it, both chosen at run time; NEON
-// (16) on 64-bit ARM. Elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined, there is no kernel
-// and the caller checks every byte itself. What the kernels save, and what AVX2 saves over SSSE3,
-// is in bench/README.md: the long answers of text that is not ASCII, beside
-// `utf8-without-vectors` and `without-avx2`.
+// each of its sets, on blocks of its vector's size: on x86-64 AVX2 (32 bytes) or SSSE3 (16), as
+// lanes::chosen_set() picks at run time; NEON (16) on 64-bit ARM. Elsewhere, or where
+// TARVELLE_SCALAR_ANSWERS is defined, there is no kernel and the caller checks every byte itself.
+// What the kernels save, and what AVX2 saves over SSSE3, is in bench/README.md: the long answers
+// of text that is not ASCII, beside `utf8-without-vectors` and `without-avx2`.
 #pragma once
 
 #include <cstddef>

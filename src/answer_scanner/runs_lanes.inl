@@ -74,11 +74,18 @@ Vector form_leads(const FormTables& t, Vector first, Vector second, Vector third
            lookup(t.third_low, low_nibbles(third));
 }
 
-// How many bytes from `at`, which begins a code point, on are whole white-space code points of
-// any mix, in a window of 64: up to the first that is not in the window, or, where all are, to the
-// end of the form that crosses its end. The forms that begin in the window are read whole, up to
-// two bytes past it.
-std::size_t white_space_in_window(const FormTables& t, const unsigned char* at) {
+// The white space of a window of 64 bytes from `at`, which begins a code point, a bit to each
+// byte: the bytes of the white-space code points that begin in the window, and how many bytes past
+// it the last of them takes. The forms that begin in the window are read whole, up to two bytes
+// past it. Where the bits are not all set, the run of set bits from the lowest ends where a code
+// point does: no byte is both a lead and a continuation, or ASCII, so the forms and the ASCII white
+// space never overlap.
+struct WindowWhiteSpace {
+    std::uint64_t covered;
+    std::size_t crossing;
+};
+
+WindowWhiteSpace white_space_in_window(const FormTables& t, const unsigned char* at) {
     Vector ascii[window_vectors];
     Vector any_form[window_vectors];
     Vector three_bytes[window_vectors];
@@ -94,12 +101,16 @@ std::size_t white_space_in_window(const FormTables& t, const unsigned char* at) 
     }
     const std::uint64_t forms = bits_of_64(any_form);
     const std::uint64_t three = bits_of_64(three_bytes);
-    // No byte is both a lead and a continuation, or ASCII, so the forms and the ASCII white
-    // space never overlap, and the run of covered bytes ends where a code point does.
-    const std::uint64_t covered = bits_of_64(ascii) | forms | forms << 1 | three << 2;
-    if (covered != ~std::uint64_t{0}) return static_cast<std::size_t>(std::countr_one(covered));
     const std::uint64_t two = forms & ~three;
-    return window + static_cast<std::size_t>(two >> 63) + static_cast<std::size_t>(three >> 62);
+    return {bits_of_64(ascii) | forms | forms << 1 | three << 2,
+            static_cast<std::size_t>(two >> 63) + static_cast<std::size_t>(three >> 62)};
+}
+
+// The bytes of a window's white space from its first, those past it included where all of its
+// bytes are.
+std::size_t run_in_window(const WindowWhiteSpace& w) {
+    if (w.covered != ~std::uint64_t{0}) return static_cast<std::size_t>(std::countr_one(w.covered));
+    return window + w.crossing;
 }
 
 struct MixedRun {
@@ -108,16 +119,23 @@ struct MixedRun {
 };
 
 // White space of any mix from `at`, which begins a code point, a window at a time, while two bytes
-// past the window are there to be read.
+// past the window are there to be read. The window moves on by its own width, whatever forms cross
+// its end, so that the next window's loads need not wait for this one's bits; the bytes that a
+// form takes past it are carried over as covered (bench/README.md, the long answers' instructions
+// per byte and times: the rows of multi-byte white space beside `windows-after-their-runs`).
 MixedRun mixed_white_space_run(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
     const FormTables tables = load_form_tables();
+    std::size_t carried = 0;
     while (static_cast<std::size_t>(end - at) >= window + 2) {
-        const std::size_t run = white_space_in_window(tables, at);
-        at += run;
-        if (run < window) return {static_cast<std::size_t>(at - start), true};
+        WindowWhiteSpace w = white_space_in_window(tables, at);
+        w.covered |= (std::uint64_t{1} << carried) - 1;
+        if (w.covered != ~std::uint64_t{0})
+            return {static_cast<std::size_t>(at - start) + run_in_window(w), true};
+        carried = w.crossing;
+        at += window;
     }
-    return {static_cast<std::size_t>(at - start), false};
+    return {static_cast<std::size_t>(at - start) + carried, false};
 }
 
 // Bytes from `at`, which begins a code point, on that are whole white-space code points of any
@@ -151,6 +169,6 @@ std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
         return static_cast<std::size_t>(at - start);
     unsigned char last[window + 2] = {};
     std::memcpy(last, at, static_cast<std::size_t>(end - at));
-    at += white_space_in_window(tables, last);
+    at += run_in_window(white_space_in_window(tables, last));
     return static_cast<std::size_t>(at - start);
 }

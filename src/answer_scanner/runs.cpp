@@ -25,6 +25,17 @@ struct RunKernels {
     std::size_t (*white_space)(const unsigned char* at, const unsigned char* end);
 };
 
+#if !TARVELLE_LANES_NEON
+// Where the machine has no set to run: the runs are left to the byte and code-point loops.
+std::size_t no_ascii_run(const unsigned char*, const unsigned char*, AsciiRun) {
+    return 0;
+}
+std::size_t no_white_space_run(const unsigned char*, const unsigned char*) {
+    return 0;
+}
+
+#endif
+
 #if TARVELLE_LANES_X86 || TARVELLE_LANES_NEON
 
 // The white-space forms in lanes. Each multi-byte form, or group of forms that share their first
@@ -125,13 +136,6 @@ using namespace lanes::avx2;
 }  // namespace avx2_runs
 TARVELLE_END_TARGET
 
-std::size_t no_ascii_run(const unsigned char*, const unsigned char*, AsciiRun) {
-    return 0;
-}
-std::size_t no_white_space_run(const unsigned char*, const unsigned char*) {
-    return 0;
-}
-
 RunKernels kernels_of_this_machine() {
     switch (lanes::chosen_set()) {
         case lanes::Set::avx2:
@@ -162,13 +166,6 @@ const RunKernels& kernels() {
 }
 
 #else
-
-std::size_t no_ascii_run(const unsigned char*, const unsigned char*, AsciiRun) {
-    return 0;
-}
-std::size_t no_white_space_run(const unsigned char*, const unsigned char*) {
-    return 0;
-}
 
 const RunKernels& kernels() {
     static constexpr RunKernels none{no_ascii_run, no_white_space_run};

@@ -123,9 +123,9 @@ struct MixedRun {
 // its end, so that the next window's loads need not wait for this one's bits; the bytes that a
 // form takes past it are carried over as covered (bench/README.md, the long answers' instructions
 // per byte and times: the rows of multi-byte white space beside `windows-after-their-runs`).
-MixedRun mixed_white_space_run(const unsigned char* at, const unsigned char* end) {
+MixedRun mixed_white_space_run(const FormTables& tables, const unsigned char* at,
+                               const unsigned char* end) {
     const unsigned char* const start = at;
-    const FormTables tables = load_form_tables();
     std::size_t carried = 0;
     while (static_cast<std::size_t>(end - at) >= window + 2) {
         WindowWhiteSpace w = white_space_in_window(tables, at);
@@ -156,7 +156,7 @@ std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
             at += window;
             continue;
         }
-        const MixedRun mixed = mixed_white_space_run(at, end);
+        const MixedRun mixed = mixed_white_space_run(tables, at, end);
         at += mixed.length;
         if (mixed.ended) return static_cast<std::size_t>(at - start);
         break;

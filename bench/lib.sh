@@ -1,5 +1,5 @@
-# Shared by the scripts of bench/ beside scripts/lib.sh, which it brings in: the micro benchmarks
-# and the variants of the program. Sourced, not run.
+# Shared by the scripts of bench/ beside scripts/lib.sh, which it brings in: the micro benchmarks,
+# the variants of the program, callgrind's counts and the long answers. Sourced, not run.
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/scripts/lib.sh"
 
@@ -35,4 +35,70 @@ copy_with_patch() {
     # TREE lies inside the repository: the ceiling keeps git from taking the repository's root for
     # the copy's, where it would apply the patch to the paths under TREE only.
     GIT_CEILING_DIRECTORIES=$(dirname "$tree") git -C "$tree" apply "$patch_file" >"$tree.log" 2>&1
+}
+
+# Builds the variant of the program that PATCH makes, from a copy of the working tree in TREE
+# (copy_with_patch), into TREE/build with the given CMake arguments. Fails, naming the patch, when
+# it no longer applies.
+build_variant() {
+    local tree=$1 patch_file=$2
+    shift 2
+    copy_with_patch "$tree" "$patch_file" || {
+        echo "$(basename "$patch_file" .patch) no longer applies (see $tree.log): remake the patch" \
+            "or drop it" >&2
+        return 1
+    }
+    cmake -S "$tree" -B "$tree/build" -G Ninja "$@" >&2 && cmake --build "$tree/build" >&2
+}
+
+# The instructions that COMMAND... runs in user space, counted by callgrind; its output is dropped,
+# its standard input is the caller's.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
+}
+
+# The instructions per byte of FILE, to three places, of COMMAND... reading it.
+instructions_per_byte() {
+    local file=$1 bytes
+    shift
+    bytes=$(stat -c %s "$file")
+    instructions "$@" <"$file" | awk -v bytes="$bytes" '{ printf "%.3f", $1 / bytes }'
+}
+
+# write_answer KIND BYTES ANSWER_TEXT: an answer of KIND (bench/long_answers.sh's header lists
+# them) of BYTES bytes, give or take the few that end it or a code point cut at the end, on
+# standard output; ANSWER_TEXT is bench/answer_text.c built, which makes the random ones from a
+# fixed seed.
+write_answer() {
+    local kind=$1 bytes=$2 answer_text=$3
+    case $kind in
+        spaces) { run_of "$bytes" ' ' && printf '7\n'; } ;;
+        zeros) { run_of "$bytes" '0' && printf '7\n'; } ;;
+        ideographic) { repeated_text "$bytes" $'\u3000' && printf '7\n'; } ;;
+        mixed-space) { repeated_text "$bytes" $'\u00a0 \u3000\t' && printf '7\n'; } ;;
+        ideographic-nbsp) { repeated_text "$bytes" $'\u3000\u00a0' && printf '7\n'; } ;;
+        any-space) { "$answer_text" white-space "$bytes" && printf '7\n'; } ;;
+        7-any-space) { printf '7' && "$answer_text" white-space $((bytes - 1)) && printf '\n'; } ;;
+        nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;
+        nines) { run_of "$bytes" '9' && printf '\n'; } ;;
+        letters) run_of "$bytes" 'x' ;;
+        invalid) { run_of "$bytes" 'x' && printf '\377\n'; } ;;
+        ones) { "$answer_text" ones "$bytes" && printf '\n'; } ;;
+        space-tab) { "$answer_text" space-tab "$bytes" && printf '7\n'; } ;;
+        prose-invalid) { "$answer_text" prose "$bytes" && printf '\377\n'; } ;;
+        *) { "$answer_text" "$kind" "$bytes" && printf '\n'; } ;;
+    esac
+}
+
+# BYTE repeated BYTES times.
+run_of() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+
+# TEXT repeated in whole copies to at most BYTES bytes.
+repeated_text() {
+    local bytes=$1 text=$2
+    local length
+    length=$(printf '%s' "$text" | wc -c)
+    # yes ends on SIGPIPE once head has its bytes, which pipefail would count as a failure.
+    (set +o pipefail && yes "$text" | tr -d '\n' | head -c $((bytes / length * length)))
 }

@@ -77,11 +77,7 @@ if $variants; then
     for patch_file in "$root"/bench/variants/answers/*.patch; do
         name=$(basename "$patch_file" .patch)
         tree="$root/build-variants/answers-$name"
-        copy_with_patch "$tree" "$patch_file" || {
-            echo "$name no longer applies (see $tree.log): remake the patch or drop it" >&2
-            exit 1
-        }
-        cmake -S "$tree" -B "$tree/build" -G Ninja "${release[@]}" >&2 && cmake --build "$tree/build" >&2
+        build_variant "$tree" "$patch_file" "${release[@]}"
         labels+=("$name")
         programs+=("$tree/build/src/tarvelle")
     done
@@ -104,51 +100,18 @@ peak_kib() {
 }
 
 bytes=$((mib * 1024 * 1024))
-# BYTE repeated to the answer's length.
-run_of() { head -c "$bytes" /dev/zero | tr '\0' "$1"; }
-
-# write_kind KIND: the answer of that kind into $work/answer.
-write_kind() {
-    case $1 in
-        spaces) { run_of ' ' && printf '7\n'; } ;;
-        zeros) { run_of '0' && printf '7\n'; } ;;
-        # yes ends on SIGPIPE once head has its bytes, which pipefail would count as a failure.
-        ideographic) { (set +o pipefail && yes $'\u3000' | tr -d '\n' | head -c $((bytes / 3 * 3))) &&
-            printf '7\n'; } ;;
-        mixed-space) { (set +o pipefail && yes $'\u00a0 \u3000\t' | tr -d '\n' | head -c $((bytes / 7 * 7))) &&
-            printf '7\n'; } ;;
-        ideographic-nbsp) { (set +o pipefail && yes $'\u3000\u00a0' | tr -d '\n' | head -c $((bytes / 5 * 5))) &&
-            printf '7\n'; } ;;
-        any-space) { "$build/answer_text" white-space "$bytes" && printf '7\n'; } ;;
-        7-any-space) { printf '7' && "$build/answer_text" white-space $((bytes - 1)) && printf '\n'; } ;;
-        nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;
-        nines) { run_of '9' && printf '\n'; } ;;
-        letters) run_of 'x' ;;
-        invalid) { run_of 'x' && printf '\377\n'; } ;;
-        ones) { "$build/answer_text" ones "$bytes" && printf '\n'; } ;;
-        space-tab) { "$build/answer_text" space-tab "$bytes" && printf '7\n'; } ;;
-        prose-invalid) { "$build/answer_text" prose "$bytes" && printf '\377\n'; } ;;
-        *) { "$build/answer_text" "$1" "$bytes" && printf '\n'; } ;;
-    esac >"$work/answer"
-}
-
-# Instructions per byte of COMMAND... reading the answer, to three places.
-instructions_per_byte() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" <"$work/answer" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' |
-        awk -v bytes="$(stat -c %s "$work/answer")" '{ printf "%.3f", $1 / bytes }'
-}
 
 if $count_instructions; then
     ensure_packages valgrind
     echo "answers of $mib MiB from a file; instructions per byte, by callgrind"
     printf '%-13s %-26s %12s\n' kind program "instr/byte"
     for kind in "${kinds[@]}"; do
-        write_kind "$kind"
-        printf '%-13s %-26s %12s\n' "$kind" floor "$(instructions_per_byte "$build/read_floor")"
+        write_answer "$kind" "$bytes" "$build/answer_text" >"$work/answer"
+        printf '%-13s %-26s %12s\n' "$kind" floor \
+            "$(instructions_per_byte "$work/answer" "$build/read_floor")"
         for i in "${!programs[@]}"; do
             printf '%-13s %-26s %12s\n' "$kind" "${labels[$i]:0:26}" \
-                "$(instructions_per_byte "${programs[$i]}")"
+                "$(instructions_per_byte "$work/answer" "${programs[$i]}")"
         done
     done
     echo "measured at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")"
@@ -160,7 +123,7 @@ echo "answers of $mib MiB from a file; $turns turns"
 printf '%-13s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
     "time ratio (range)" tarvelle floor
 for kind in "${kinds[@]}"; do
-    write_kind "$kind"
+    write_answer "$kind" "$bytes" "$build/answer_text" >"$work/answer"
     for i in "${!programs[@]}"; do
         program=${programs[$i]}
         short=$(peak_kib "$program" "$work/short")

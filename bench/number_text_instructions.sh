@@ -14,11 +14,6 @@ ensure_packages valgrind
 build_micro_benchmarks
 bench="$root/build-bench/bench"
 
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
-}
-
 # per_conversion PROGRAM CANDIDATE ARRAY
 per_conversion() {
     local long short

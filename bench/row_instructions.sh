@@ -37,7 +37,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$root/scripts/lib.sh"
+source "$root/bench/lib.sh"
 ensure_packages valgrind
 build="$root/build-bench"
 build_into "$build" -DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF
@@ -54,11 +54,6 @@ cycles() {
     local file=$1 count=$2
     shift 2
     for _ in $(seq "$count"); do printf '%s\n' "$@"; done >"$file"
-}
-
-instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 
 # The floor's instructions for its writes alone: a whole run less a run that only loads the file.

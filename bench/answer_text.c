@@ -1,7 +1,8 @@
 /* Writes to standard output exactly BYTES bytes of one kind of ordinary text, with no line feed,
-   for bench/long_answers.sh to send as one long answer. The text is pseudo-random from a fixed
-   seed, so that every run, and every machine, measures the same bytes. A character is never cut:
-   where the next one would pass the end, spaces fill what is left. Memory stays that of one buffer.
+   for bench/long_answers.sh and bench/long_answer_instructions.sh to send as one long answer. The
+   text is pseudo-random from a fixed seed, so that every run, and every machine, measures the same
+   bytes. A character is never cut: where the next one would pass the end, spaces fill what is
+   left. Memory stays that of one buffer.
    Usage: answer_text KIND BYTES, where KIND is one of the names in the table of kinds below. */
 #include <stdint.h>
 #include <stdio.h>

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Counts with callgrind the instructions per byte of long answers of 4 MiB from a file, of nine of
+# bench/long_answers.sh's kinds, each the shape of one path of the answers' kernels:
+#   spaces, zeros, nines                       runs of one ASCII byte, the last past the range;
+#   ideographic                                copies of one multi-byte code point (U+3000);
+#   mixed-space, ideographic-nbsp, any-space   windows of mixed forms: ASCII and multi-byte white
+#                                              space in turn, multi-byte forms with no ASCII byte
+#                                              among them, every white-space code point at random;
+#   prose, mixed                               ASCII text, and UTF-8 of every length.
+# They are counted on the program as released and on the variant without-avx2 of
+# bench/variants/answers/, which takes the 16-byte SSSE3 kernels where the machine has AVX2 too:
+# the two sets of kernels x86-64 machines run. Times of long answers vary by a tenth to a third
+# from run to run on a shared machine; an instruction count does not, so a change to the kernels
+# that costs a path a few percent is seen at once. The figures of the AVX2 column are the AVX2
+# kernels' only on a machine with AVX2, as CI's has.
+#
+# Each kind has a budget on each program, 3 % above its figure when it was last lowered, and the
+# script fails when a kind costs more: deterministic, as timings are not, so CI runs it. A change
+# that makes answers cheaper lowers the budgets with it; one that makes them dearer says why.
+# PROGRAM and SSSE3_PROGRAM, when given and not empty, are counted in place of the program and the
+# variant built here: a build of another tree, say.
+# Usage: bench/long_answer_instructions.sh [PROGRAM [SSSE3_PROGRAM]]
+# (installs valgrind when missing). Status 1 over a budget.
+set -euo pipefail
+
+# Instructions per byte: the program's own kernels (AVX2), and the variant's (SSSE3).
+budgets='
+spaces             0.468   1.046
+zeros              0.253   0.381
+nines              0.318   0.558
+ideographic        0.617   0.615
+mixed-space        1.539   4.581
+ideographic-nbsp   1.556   4.596
+any-space          1.555   4.596
+prose              0.528   0.913
+mixed              1.179   2.737
+'
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$root/bench/lib.sh"
+ensure_packages valgrind
+build="$root/build-bench"
+release=(-DCMAKE_BUILD_TYPE=Release -DTARVELLE_TESTS=OFF)
+avx2=${1:-}
+ssse3=${2:-}
+if [ -z "$avx2" ]; then
+    build_into "$build" "${release[@]}"
+    avx2="$build/src/tarvelle"
+fi
+if [ -z "$ssse3" ]; then
+    tree="$root/build-variants/answers-without-avx2"
+    build_variant "$tree" "$root/bench/variants/answers/without-avx2.patch" "${release[@]}"
+    ssse3="$tree/build/src/tarvelle"
+fi
+mkdir -p "$build"
+cc -O2 -o "$build/answer_text" "$root/bench/answer_text.c"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+over_budget=0
+
+# within KIND SET FIGURE BUDGET: whether FIGURE is within BUDGET, saying so where it is not.
+within() {
+    awk -v kind="$1" -v set="$2" -v figure="$3" -v budget="$4" 'BEGIN {
+        if (figure > budget) {
+            printf "%s on %s costs %.3f instructions a byte, over its budget of %.3f\n",
+                kind, set, figure, budget > "/dev/stderr"
+            exit 1
+        }
+    }'
+}
+
+echo "answers of 4 MiB from a file; instructions per byte, by callgrind, and their budgets"
+printf '%-17s %8s %8s %8s %8s\n' kind AVX2 budget SSSE3 budget
+while read -r kind avx2_budget ssse3_budget; do
+    [ -n "$kind" ] || continue
+    write_answer "$kind" $((4 * 1024 * 1024)) "$build/answer_text" >"$work/answer"
+    avx2_figure=$(instructions_per_byte "$work/answer" "$avx2")
+    ssse3_figure=$(instructions_per_byte "$work/answer" "$ssse3")
+    printf '%-17s %8s %8s %8s %8s\n' "$kind" "$avx2_figure" "$avx2_budget" "$ssse3_figure" \
+        "$ssse3_budget"
+    within "$kind" AVX2 "$avx2_figure" "$avx2_budget" || over_budget=1
+    within "$kind" SSSE3 "$ssse3_figure" "$ssse3_budget" || over_budget=1
+done <<<"$budgets"
+echo "measured at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")"
+exit "$over_budget"

@@ -1,15 +1,16 @@
-// Arbitrary bytes checked by every UTF-8 kernel of this machine alone, by Utf8Check::take_bytes
-// with each kernel and with none (the portable path), and compared with the check of one byte at
-// a time. The input is checked after each count of ASCII bytes from 0 to 31, so that each of its
-// pairs meets every lane of a block and every block boundary, and both alone and followed by a
-// block of ASCII, so that a sequence it leaves unfinished is cut by a block's end too.
+// Arbitrary bytes checked by every UTF-8 kernel of this machine alone, and by Utf8Check::take_bytes
+// with each set's, the portable one's included, which takes no block, and compared with the check
+// of one byte at a time. The input is checked after each count of ASCII bytes from 0 to 31, so that
+// each of its pairs meets every lane of a block and every block boundary, and both alone and
+// followed by a block of ASCII, so that a sequence it leaves unfinished is cut by a block's end
+// too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "answer_scanner/utf8_blocks.hpp"
+#include "answer_scanner/kernels.hpp"
 #include "answer_scanner/utf8_check.hpp"
 #include "utf8_reference.hpp"
 
@@ -26,18 +27,16 @@ void check_everywhere(const unsigned char* begin, const unsigned char* end) {
     const auto size = static_cast<std::size_t>(end - begin);
     const std::size_t valid = valid_prefix(Utf8Check{}, begin, size);
     const bool all_valid = valid == size;
-    for (const Utf8Kernel& kernel : utf8_kernels()) {
-        const KernelVerdict expected =
-            expected_of_kernel(begin, size, static_cast<std::size_t>(kernel.block), valid);
-        const unsigned char* at = begin;
-        const bool found_valid = kernel.check(at, end);
-        expect(static_cast<std::size_t>(at - begin) == expected.taken, kernel.name,
-               "the bytes taken");
-        expect(found_valid == expected.valid, kernel.name, "the kernel's verdict");
-        expect(Utf8Check{}.take_bytes(begin, end, kernel.check) == all_valid, kernel.name,
+    for (const ScannerKernels& set : kernels_of_this_machine()) {
+        expect(Utf8Check{}.take_bytes(begin, end, set.check_utf8_blocks) == all_valid, set.name,
                "take_bytes");
+        if (set.vector_bytes == 0) continue;
+        const KernelVerdict expected = expected_of_kernel(begin, size, set.vector_bytes, valid);
+        const unsigned char* at = begin;
+        const bool found_valid = set.check_utf8_blocks(at, end);
+        expect(static_cast<std::size_t>(at - begin) == expected.taken, set.name, "the bytes taken");
+        expect(found_valid == expected.valid, set.name, "the kernel's verdict");
     }
-    expect(Utf8Check{}.take_bytes(begin, end, no_blocks) == all_valid, "portable", "take_bytes");
 }
 
 }  // namespace

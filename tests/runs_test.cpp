@@ -1,7 +1,9 @@
 // The run lengths of the answer scanner against their plain twins, byte at a time or code point at
-// a time, over whole classes of input: every byte value at every lane of a run, runs that cross the
-// 16- and 64-byte steps of the vector code and end at each offset, and each multi-byte white-space
-// form cut across them or one bit away.
+// a time, on every set of kernels this machine runs, over whole classes of input: every byte value
+// at every lane of a run, runs that cross the windows and vectors of the kernels and end at each
+// offset, and each multi-byte white-space form cut across them or one bit away. Each run is
+// measured whole and by the set's kernel alone, which must reach as far as its contract says: a
+// kernel that stops early leaves the rest to the byte loops, which would hide it in the whole run.
 #include "answer_scanner/runs.hpp"
 
 #include <gtest/gtest.h>
@@ -10,16 +12,19 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "kernel_sets.hpp"
 #include "utf8_reference.hpp"
 #include "white_space_reference.hpp"
 
 namespace {
 
-// Longer than two 64-byte steps and a 16-byte one, so that every step is taken, then ended.
-constexpr std::size_t run_bytes = 64 * 2 + 16 + 7;
+// Longer than two 64-byte windows and a 32-byte vector, so that every set takes each step of its
+// runs, its windows and its vectors, then ends.
+constexpr std::size_t run_bytes = 64 * 2 + 32 + 7;
 
 bool in_ascii_run(unsigned char byte, AsciiRun run) {
     switch (run) {
@@ -57,9 +62,38 @@ struct Buffer {
     std::unique_ptr<unsigned char[]> data;
 };
 
-std::size_t ascii_run_length_of(const std::vector<unsigned char>& bytes, AsciiRun run) {
+// Changes each byte of `bytes` in turn to every other value, and asks `agree` of each: the first
+// failure, with the byte and its place.
+template <typename Agree>
+testing::AssertionResult agree_at_every_byte_value(std::vector<unsigned char> bytes,
+                                                   std::size_t first, Agree agree) {
+    for (std::size_t at = first; at < bytes.size(); ++at) {
+        const unsigned char kept = bytes[at];
+        for (int value = 0; value < 256; ++value) {
+            bytes[at] = static_cast<unsigned char>(value);
+            testing::AssertionResult result = agree(bytes);
+            if (!result) return result << ", byte " << value << " at " << at;
+        }
+        bytes[at] = kept;
+    }
+    return testing::AssertionSuccess();
+}
+
+// The run of zeros or digits that `bytes` begin with, measured whole and by the set's kernel alone,
+// against the plain run: the kernel takes its whole vectors.
+testing::AssertionResult ascii_runs_agree(const std::vector<unsigned char>& bytes, AsciiRun run,
+                                          const ScannerKernels& set) {
     const Buffer buffer(bytes);
-    return ascii_run_length(buffer.begin(), buffer.end(), run);
+    const std::size_t plain = plain_ascii_run_length(bytes, run);
+    const std::size_t whole = ascii_run_length(buffer.begin(), buffer.end(), run, set);
+    const std::size_t kernel = set.ascii_run(buffer.begin(), buffer.end(), run);
+    const std::size_t vectors =
+        set.vector_bytes == 0 ? 0 : plain / set.vector_bytes * set.vector_bytes;
+    if (whole == plain && kernel == vectors) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << set.name << ": a run of " << plain << " bytes, " << vectors
+           << " of them in whole vectors, measured as " << whole << ", by the kernel " << kernel
+           << ", in " << bytes.size() << " bytes";
 }
 
 std::size_t repeated_length_of(const std::vector<unsigned char>& bytes, std::size_t period) {
@@ -85,40 +119,37 @@ std::vector<unsigned char> filled(const RunKind& kind, std::size_t length) {
     return bytes;
 }
 
-TEST(AsciiRuns, EndAtEveryByteValueInEveryLane) {
+class AsciiRuns : public testing::TestWithParam<ScannerKernels> {};
+INSTANTIATE_TEST_SUITE_P(EverySet, AsciiRuns, every_set(), set_name);
+
+TEST_P(AsciiRuns, EndAtEveryByteValueInEveryLane) {
     for (const RunKind& kind : run_kinds) {
-        for (std::size_t lane = 0; lane < run_bytes; ++lane) {
-            std::vector<unsigned char> bytes = filled(kind, run_bytes);
-            for (int value = 0; value < 256; ++value) {
-                bytes[lane] = static_cast<unsigned char>(value);
-                ASSERT_EQ(ascii_run_length_of(bytes, kind.run),
-                          plain_ascii_run_length(bytes, kind.run))
-                    << kind.name << ", byte " << value << " at " << lane;
-            }
-        }
+        EXPECT_TRUE(agree_at_every_byte_value(filled(kind, run_bytes), 0,
+                                              [&](const std::vector<unsigned char>& bytes) {
+                                                  return ascii_runs_agree(bytes, kind.run,
+                                                                          GetParam());
+                                              }))
+            << kind.name;
     }
 }
 
-TEST(AsciiRuns, EndWhereTheirBytesEnd) {
+TEST_P(AsciiRuns, EndWhereTheirBytesEnd) {
     for (const RunKind& kind : run_kinds) {
-        for (std::size_t length = 0; length <= run_bytes; ++length) {
-            const std::vector<unsigned char> bytes = filled(kind, length);
-            ASSERT_EQ(ascii_run_length_of(bytes, kind.run), length) << kind.name;
-        }
+        for (std::size_t length = 0; length <= run_bytes; ++length)
+            ASSERT_TRUE(ascii_runs_agree(filled(kind, length), kind.run, GetParam())) << kind.name;
     }
 }
 
 // A run that ends at every offset, by every byte value, wherever its bytes end after it.
-TEST(AsciiRuns, EndAtEveryOffsetBeforeTheirBytesEnd) {
+TEST_P(AsciiRuns, EndAtEveryOffsetBeforeTheirBytesEnd) {
     for (const RunKind& kind : run_kinds) {
         for (std::size_t length = 1; length <= run_bytes; ++length) {
-            for (int value = 0; value < 256; ++value) {
-                std::vector<unsigned char> bytes = filled(kind, length);
-                bytes[length - 1] = static_cast<unsigned char>(value);
-                ASSERT_EQ(ascii_run_length_of(bytes, kind.run),
-                          plain_ascii_run_length(bytes, kind.run))
-                    << kind.name << ", byte " << value << " ending " << length << " bytes";
-            }
+            ASSERT_TRUE(agree_at_every_byte_value(filled(kind, length), length - 1,
+                                                  [&](const std::vector<unsigned char>& bytes) {
+                                                      return ascii_runs_agree(bytes, kind.run,
+                                                                              GetParam());
+                                                  }))
+                << kind.name;
         }
     }
 }
@@ -157,13 +188,31 @@ std::vector<std::size_t> plain_white_space_ends(const std::vector<unsigned char>
     return ends;
 }
 
-std::size_t plain_white_space_run_length(const std::vector<unsigned char>& bytes) {
-    return plain_white_space_ends(bytes).back();
+// The white space from `at` to `end`, measured whole and by the set's kernel alone, against the
+// plain run, which may end at each of `ends` and ends at the last: the kernel takes the whole run
+// but where it leaves fewer than four bytes before `end`, at the end of a code point.
+testing::AssertionResult white_space_runs_agree(const unsigned char* at, const unsigned char* end,
+                                                std::span<const std::size_t> ends,
+                                                const ScannerKernels& set) {
+    const std::size_t plain = ends.back();
+    const std::size_t whole = white_space_run_length(at, end, set);
+    const std::size_t kernel = set.white_space_run(at, end);
+    const auto size = static_cast<std::size_t>(end - at);
+    const bool kernel_agrees =
+        set.vector_bytes == 0
+            ? kernel == 0
+            : kernel == plain || (kernel < plain && size - kernel < 4 &&
+                                  std::binary_search(ends.begin(), ends.end(), kernel));
+    if (whole == plain && kernel_agrees) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << set.name << ": a run of " << plain << " bytes measured as " << whole
+           << ", by the kernel " << kernel << ", in " << size << " bytes";
 }
 
-std::size_t white_space_run_length_of(const std::vector<unsigned char>& bytes) {
+testing::AssertionResult white_space_runs_agree(const std::vector<unsigned char>& bytes,
+                                                const ScannerKernels& set) {
     const Buffer buffer(bytes);
-    return white_space_run_length(buffer.begin(), buffer.end());
+    return white_space_runs_agree(buffer.begin(), buffer.end(), plain_white_space_ends(bytes), set);
 }
 
 // Runs of ASCII white space, each of its forms in every lane.
@@ -175,27 +224,25 @@ std::vector<unsigned char> ascii_white_space(std::size_t length) {
     return bytes;
 }
 
-TEST(WhiteSpaceRuns, EndAtEveryByteValueInEveryLane) {
-    std::vector<unsigned char> bytes = ascii_white_space(run_bytes);
-    for (std::size_t lane = 0; lane < run_bytes; ++lane) {
-        const unsigned char kept = bytes[lane];
-        for (int value = 0; value < 256; ++value) {
-            bytes[lane] = static_cast<unsigned char>(value);
-            ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
-                << "byte " << value << " at " << lane;
-        }
-        bytes[lane] = kept;
+class WhiteSpaceRuns : public testing::TestWithParam<ScannerKernels> {
+  protected:
+    auto agree() const {
+        return [set = GetParam()](const std::vector<unsigned char>& bytes) {
+            return white_space_runs_agree(bytes, set);
+        };
     }
+};
+INSTANTIATE_TEST_SUITE_P(EverySet, WhiteSpaceRuns, every_set(), set_name);
+
+TEST_P(WhiteSpaceRuns, EndAtEveryByteValueInEveryLane) {
+    EXPECT_TRUE(agree_at_every_byte_value(ascii_white_space(run_bytes), 0, agree()));
 }
 
-TEST(WhiteSpaceRuns, EndAtEveryOffsetByEveryByteValue) {
+TEST_P(WhiteSpaceRuns, EndAtEveryOffsetByEveryByteValue) {
     for (std::size_t length = 0; length <= run_bytes; ++length) {
-        std::vector<unsigned char> bytes = ascii_white_space(length);
-        ASSERT_EQ(white_space_run_length_of(bytes), length);
-        for (int value = 0; length > 0 && value < 256; ++value) {
-            bytes[length - 1] = static_cast<unsigned char>(value);
-            ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
-                << "byte " << value << " ending " << length << " bytes";
+        ASSERT_TRUE(agree()(ascii_white_space(length)));
+        if (length > 0) {
+            ASSERT_TRUE(agree_at_every_byte_value(ascii_white_space(length), length - 1, agree()));
         }
     }
 }
@@ -221,37 +268,28 @@ std::vector<unsigned char> mixed_run(const std::string& form, std::size_t length
 
 constexpr std::size_t mixed_bytes = 2 * 64 + 24;
 
-TEST(WhiteSpaceRuns, OfMixedFormsEndAtEveryByteValueAtEveryPosition) {
+TEST_P(WhiteSpaceRuns, OfMixedFormsEndAtEveryByteValueAtEveryPosition) {
     for (const std::string& form : multi_byte_forms()) {
-        std::vector<unsigned char> bytes = mixed_run(form, mixed_bytes);
-        for (std::size_t at = 0; at < bytes.size(); ++at) {
-            const unsigned char kept = bytes[at];
-            for (int value = 0; value < 256; ++value) {
-                bytes[at] = static_cast<unsigned char>(value);
-                ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
-                    << testing::PrintToString(form) << ": byte " << value << " at " << at;
-            }
-            bytes[at] = kept;
-        }
+        ASSERT_TRUE(agree_at_every_byte_value(mixed_run(form, mixed_bytes), 0, agree()))
+            << testing::PrintToString(form);
     }
 }
 
 // Ended at every offset, a run of mixed forms has forms cut by the end of its bytes.
-TEST(WhiteSpaceRuns, OfMixedFormsEndWhereTheirBytesEnd) {
+TEST_P(WhiteSpaceRuns, OfMixedFormsEndWhereTheirBytesEnd) {
     for (const std::string& form : multi_byte_forms()) {
         const std::vector<unsigned char> whole = mixed_run(form, mixed_bytes);
         for (std::size_t length = 0; length <= whole.size(); ++length) {
             const std::vector<unsigned char> bytes(whole.begin(),
                                                    whole.begin() + static_cast<long>(length));
-            ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
-                << testing::PrintToString(form) << ", " << length << " bytes";
+            ASSERT_TRUE(agree()(bytes)) << testing::PrintToString(form);
         }
     }
 }
 
 // Each form at every offset around the end of the first and the second 64-byte window, after
 // spaces, whole or cut by the end of the bytes at each of its own, then more spaces or not.
-TEST(WhiteSpaceRuns, TakeEachFormAcrossTheWindowsEndsWholeOrNotAtAll) {
+TEST_P(WhiteSpaceRuns, TakeEachFormAcrossTheWindowsEndsWholeOrNotAtAll) {
     for (const std::string& form : multi_byte_forms()) {
         for (std::size_t at = 56; at < 2 * 64 + 8; at = at == 72 ? 120 : at + 1) {
             std::vector<unsigned char> bytes = ascii_white_space(at);
@@ -261,15 +299,14 @@ TEST(WhiteSpaceRuns, TakeEachFormAcrossTheWindowsEndsWholeOrNotAtAll) {
             for (std::size_t length = at; length <= bytes.size(); ++length) {
                 const std::vector<unsigned char> cut(bytes.begin(),
                                                      bytes.begin() + static_cast<long>(length));
-                ASSERT_EQ(white_space_run_length_of(cut), plain_white_space_run_length(cut))
-                    << testing::PrintToString(form) << " at " << at << ", " << length << " bytes";
+                ASSERT_TRUE(agree()(cut)) << testing::PrintToString(form) << " at " << at;
             }
         }
     }
 }
 
 // Every form with one bit of one of its bytes flipped, at every offset of a run of mixed forms.
-TEST(WhiteSpaceRuns, StopAtEveryFormOneBitAway) {
+TEST_P(WhiteSpaceRuns, StopAtEveryFormOneBitAway) {
     const std::vector<std::string> forms = multi_byte_forms();
     for (const std::string& form : forms) {
         for (std::size_t byte = 0; byte < form.size(); ++byte) {
@@ -281,7 +318,7 @@ TEST(WhiteSpaceRuns, StopAtEveryFormOneBitAway) {
                     bytes.insert(bytes.end(), flipped.begin(), flipped.end());
                     const std::vector<unsigned char> after = mixed_run(form, 80);
                     bytes.insert(bytes.end(), after.begin(), after.end());
-                    ASSERT_EQ(white_space_run_length_of(bytes), plain_white_space_run_length(bytes))
+                    ASSERT_TRUE(agree()(bytes))
                         << testing::PrintToString(flipped) << " after " << at << " bytes";
                 }
             }
@@ -329,7 +366,7 @@ std::vector<std::string> with_one_bit_neighbours(const std::string& form) {
 // every place from the form's first byte to past its last. The bytes past the end stay readable
 // and would complete the form, so that a run which reads one of them comes out too long in every
 // build, not only where a sanitizer watches.
-TEST(WhiteSpaceRuns, TakeEveryFormAndItsNeighboursInEveryLaneWhereverTheBytesEnd) {
+TEST_P(WhiteSpaceRuns, TakeEveryFormAndItsNeighboursInEveryLaneWhereverTheBytesEnd) {
     constexpr std::size_t lanes = window + 3;
     std::vector<std::vector<unsigned char>> fillers[2];
     for (bool ascii : {true, false}) {
@@ -347,11 +384,12 @@ TEST(WhiteSpaceRuns, TakeEveryFormAndItsNeighboursInEveryLaneWhereverTheBytesEnd
                     // Cut anywhere, the plain run ends at the last code point it takes whole.
                     const std::vector<std::size_t> ends = plain_white_space_ends(bytes);
                     for (std::size_t end = lane; end <= lane + form.size() + 1; ++end) {
-                        const std::size_t plain =
-                            *std::prev(std::upper_bound(ends.begin(), ends.end(), end));
-                        ASSERT_EQ(white_space_run_length(bytes.data(), bytes.data() + end), plain)
+                        const std::span<const std::size_t> ends_before(
+                            ends.begin(), std::upper_bound(ends.begin(), ends.end(), end));
+                        ASSERT_TRUE(white_space_runs_agree(bytes.data(), bytes.data() + end,
+                                                           ends_before, GetParam()))
                             << testing::PrintToString(form) << " at " << lane << " after "
-                            << (ascii ? "ASCII" : "multi-byte") << " white space, ended at " << end;
+                            << (ascii ? "ASCII" : "multi-byte") << " white space";
                     }
                 }
             }

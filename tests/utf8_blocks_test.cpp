@@ -2,7 +2,7 @@
 // tail, and the portable path alone, against the check of one byte at a time: on every pair of
 // bytes anywhere in two blocks, on every three- and four-byte lead with the bounds of the bytes
 // after it, on sequences cut by a block's end, and on random text that is nearly UTF-8.
-#include "answer_scanner/utf8_blocks.hpp"
+#include "answer_scanner/kernels.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,22 @@ struct Checker {
 
 std::vector<Checker> kernels_alone() {
     std::vector<Checker> checkers;
-    for (const Utf8Kernel& k : utf8_kernels())
-        checkers.push_back({k.name, static_cast<std::size_t>(k.block), k.check, false});
+    for (const ScannerKernels& k : kernels_of_this_machine())
+        if (k.vector_bytes != 0)
+            checkers.push_back({k.name, k.vector_bytes, k.check_utf8_blocks, false});
     return checkers;
 }
 
 std::vector<Checker> whole_ranges() {
     std::vector<Checker> checkers;
-    for (const Utf8Kernel& k : utf8_kernels()) {
-        checkers.push_back({std::string(k.name) + " then the portable tail",
-                            static_cast<std::size_t>(k.block), k.check, true});
+    for (const ScannerKernels& k : kernels_of_this_machine()) {
+        // The portable set's is a nominal block, as long as the shortest kernel's.
+        if (k.vector_bytes == 0)
+            checkers.push_back({k.name, 16, k.check_utf8_blocks, true});
+        else
+            checkers.push_back({std::string(k.name) + " then the portable tail", k.vector_bytes,
+                                k.check_utf8_blocks, true});
     }
-    // A nominal block, as long as the shortest kernel's.
-    checkers.push_back({"portable", 16, no_blocks, true});
     return checkers;
 }
 
@@ -305,11 +308,11 @@ TEST(Utf8Kernels, AgreeOnRandomTextThatIsNearlyUtf8) {
     }
 }
 
-// The kernels that the machine has are all there, so that none of the tests above passes
-// for want of one.
-TEST(Utf8Kernels, ThisMachineHasItsKernels) {
+// The sets that the machine has are all there, and the program runs the widest, so that none of
+// the tests of the sets passes for want of one.
+TEST(Utf8Kernels, ThisMachineHasItsSetsAndChoosesTheWidest) {
     std::vector<std::string> names;
-    for (const Utf8Kernel& k : utf8_kernels())
+    for (const ScannerKernels& k : kernels_of_this_machine())
         names.emplace_back(k.name);
     std::vector<std::string> expected;
 #if defined(__x86_64__)
@@ -319,7 +322,9 @@ TEST(Utf8Kernels, ThisMachineHasItsKernels) {
 #elif defined(__aarch64__)
     expected.emplace_back("NEON");
 #endif
+    expected.emplace_back("portable");
     EXPECT_EQ(names, expected);
+    EXPECT_STREQ(chosen_kernels().name, expected.front().c_str());
 }
 
 }  // namespace

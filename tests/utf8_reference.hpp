@@ -29,12 +29,6 @@ inline std::string utf8(std::u32string_view text) {
     return bytes;
 }
 
-// In place of a kernel: takes no block, so that Utf8Check::take_bytes checks every byte by the
-// portable path alone.
-inline bool no_blocks(const unsigned char*&, const unsigned char*) {
-    return true;
-}
-
 // The bytes from `at` that the check takes, from the given state, before one cannot stand
 // where it is.
 inline std::size_t valid_prefix(Utf8Check check, const unsigned char* at, std::size_t size) {

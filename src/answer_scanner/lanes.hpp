@@ -8,20 +8,21 @@
 //   each 128-bit half alone.
 // - lanes::neon: 16 bytes, the 64-bit ARM baseline.
 //
-// Every kernel looks bytes up in tables of 16, which SSE2, the x86-64 baseline, cannot do: there
-// the kernels' callers take every byte themselves, as they do on processors without a set here
-// and where TARVELLE_SCALAR_ANSWERS is defined. The x86-64 sets are compiled for their own
-// instruction set alone, in a target region (TARVELLE_BEGIN_TARGET ... TARVELLE_END_TARGET), and
-// so must be every kernel that uses them; chosen_set() picks one once for all kernels.
+// The white-space runs and the UTF-8 kernel look bytes up in tables of 16, which SSE2, the x86-64
+// baseline, cannot do; as a set's kernels go together (kernels.hpp), a machine without SSSE3 runs
+// the portable set, which has no vectors, as do processors without a set here. The x86-64 sets are
+// compiled for their own instruction set alone, in a target region (TARVELLE_BEGIN_TARGET ...
+// TARVELLE_END_TARGET), and so must be every kernel that uses them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-#if !defined(TARVELLE_SCALAR_ANSWERS) && defined(__x86_64__)
+#if defined(__x86_64__)
 #define TARVELLE_LANES_X86 1
 #include <immintrin.h>
-#elif !defined(TARVELLE_SCALAR_ANSWERS) && defined(__aarch64__)
+#elif defined(__aarch64__)
 #define TARVELLE_LANES_NEON 1
 #include <arm_neon.h>
 #endif
@@ -38,17 +39,19 @@
 #define TARVELLE_END_TARGET _Pragma("GCC pop_options")
 #endif
 
+// Eight bytes in an integer, on every target, for the portable code that compares them a word at a
+// time.
+namespace lanes::word {
+
+inline std::uint64_t load(const unsigned char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+}  // namespace lanes::word
+
 #if TARVELLE_LANES_X86
-
-namespace lanes {
-
-enum class Set { none, ssse3, avx2 };
-
-// The widest set this machine runs, decided once, which every kernel takes. A test build defines
-// TARVELLE_ANSWERS_WITHOUT_AVX2 to run the 16-byte kernels on a machine that has AVX2.
-Set chosen_set();
-
-}  // namespace lanes
 
 TARVELLE_BEGIN_TARGET("ssse3")
 namespace lanes::ssse3 {
@@ -67,9 +70,9 @@ inline Vector splat(std::uint8_t byte) {
 inline Vector zero() {
     return {_mm_setzero_si128()};
 }
-// The entries of a table of 16, for lookup.
+// The entries of a table of 16, for lookup, wherever they lie.
 inline Vector table(const std::uint8_t (&entries)[16]) {
-    return {_mm_load_si128(reinterpret_cast<const __m128i*>(entries))};
+    return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries))};
 }
 inline Vector operator&(Vector a, Vector b) {
     return {_mm_and_si128(a.v, b.v)};
@@ -151,9 +154,11 @@ inline Vector splat(std::uint8_t byte) {
 inline Vector zero() {
     return {_mm256_setzero_si256()};
 }
-// The entries of a table of 16, for lookup, in both halves, as each half looks up its own lanes.
+// The entries of a table of 16, for lookup, wherever they lie, in both halves, as each half looks
+// up its own lanes.
 inline Vector table(const std::uint8_t (&entries)[16]) {
-    return {_mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(entries)))};
+    return {
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries)))};
 }
 inline Vector operator&(Vector a, Vector b) {
     return {_mm256_and_si256(a.v, b.v)};
@@ -235,7 +240,7 @@ inline Vector splat(std::uint8_t byte) {
 inline Vector zero() {
     return {vdupq_n_u8(0)};
 }
-// The entries of a table of 16, for lookup.
+// The entries of a table of 16, for lookup, wherever they lie.
 inline Vector table(const std::uint8_t (&entries)[16]) {
     return {vld1q_u8(entries)};
 }

@@ -2,24 +2,26 @@
 // white space around the number, zeros before its first significant digit, digits once it has
 // left the range, and repeats of a multi-byte white-space code point.
 //
-// Where lanes.hpp has a set for the machine (on x86-64 the one lanes::chosen_set() picks, AVX2 or
-// SSSE3; on 64-bit ARM NEON), the runs are measured a window of 64 bytes to a test, and the last
-// bytes of a run in a window of their own; elsewhere, or where TARVELLE_SCALAR_ANSWERS is defined,
-// a byte at a time, and white space a code point at a time.
+// A run is measured by a set's kernels (kernels.hpp), the chosen one unless the caller names
+// another, as far as they take it: in vectors, a window of 64 bytes to a test, and the last bytes
+// of white space in a window of their own; the rest a byte at a time, and white space a code point
+// at a time, which is all the portable set does.
 #pragma once
 
 #include <cstddef>
 
-enum class AsciiRun { zeros, digits };
+#include "answer_scanner/kernels.hpp"
 
 // How many bytes from `at` on are zeros, or digits.
-std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run);
+std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
+                             const ScannerKernels& kernels = chosen_kernels());
 
 // How many bytes from `at`, which begins a code point, on are whole white-space code points of
 // any mix (white_space.hpp), ASCII or not: a run may begin with any of them. It never takes part
 // of a sequence, nor reads a byte from `end` on, so a form cut by `end` is left whole to the
 // caller.
-std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end);
+std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
+                                   const ScannerKernels& kernels = chosen_kernels());
 
 // How many of the bytes from `at` on repeat the `period` bytes before them, counted in whole
 // periods: as every byte in the run equals the one a period before it, the run is copies of

@@ -1,8 +1,8 @@
-// The vector runs of runs.cpp, written once: runs.cpp includes this inside a namespace for each
-// set of lanes.hpp, after a using-directive for that set, and under its target where the set is
-// not in the baseline. The set gives `Vector`, `vector_bytes` and the operations: load, splat,
+// The vector runs of kernels.hpp, written once: kernels.cpp includes this inside a namespace for
+// each set of lanes.hpp, after a using-directive for that set, and under its target where the set
+// is not in the baseline. The set gives `Vector`, `vector_bytes` and the operations: load, splat,
 // table, lookup, high_nibbles, low_nibbles, &, |, -, saturating_add, equal, at_most, all_set and
-// bits_of_64; runs.cpp gives the tables of the white-space forms.
+// bits_of_64; white_space.hpp gives the lane tables of the white-space forms.
 //
 // A window of 64 bytes, of two or four vectors, is tested with one branch, which a long run takes
 // in fewer instructions than a branch to each vector (bench/README.md, the long answers'
@@ -37,37 +37,38 @@ std::size_t ascii_run(const unsigned char* at, const unsigned char* end, AsciiRu
     return static_cast<std::size_t>(at - start);
 }
 
-// The tables of the forms in vectors, loaded once for a run.
+// The lane tables of the forms (white_space.hpp) in vectors, loaded once for a run.
 struct FormTables {
     Vector first_high, first_low, second_high, second_low, third_high, third_low;
-    Vector space;
+    Vector lone_ascii;
 };
 
 FormTables load_form_tables() {
-    return {table(form_first_high),
-            table(form_first_low),
-            table(form_second_high),
-            table(form_second_low),
-            table(form_third_high),
-            table(form_third_low),
-            splat(' ')};
+    const auto& groups = white_space_lanes.nibble_groups;
+    return {table(groups[0][0]),
+            table(groups[0][1]),
+            table(groups[1][0]),
+            table(groups[1][1]),
+            table(groups[2][0]),
+            table(groups[2][1]),
+            splat(white_space_lanes.lone_ascii)};
 }
 
-// The forms that the byte in each lane may begin, as their first byte tells: the bits of the
-// multi-byte forms it leads, and the high bit where it is tab, vertical tab, form feed or carriage
-// return.
+// The groups of forms that the byte in each lane may begin, as their first byte tells: the bits of
+// the multi-byte groups it leads, and the high bit where it is ASCII white space but the lone one.
 Vector first_byte_forms(const FormTables& t, Vector first) {
     return lookup(t.first_high, high_nibbles(first)) & lookup(t.first_low, low_nibbles(first));
 }
 
 // The high bit set in the lanes that hold ASCII white space.
 Vector ascii_white_space_lanes(const FormTables& t, Vector first) {
-    return first_byte_forms(t, first) | equal(first, t.space);
+    return first_byte_forms(t, first) | equal(first, t.lone_ascii);
 }
 
-// The bits of the multi-byte forms that begin whole in each lane, given the bytes of the lanes
-// and those one and two after them: each byte's two tables hold the forms it may stand in at its
-// place, so that their AND over the three bytes holds the forms they make.
+// The bits of the groups of multi-byte forms that begin whole in each lane, given the bytes of the
+// lanes and those one and two after them: each byte's two tables hold the groups whose forms may
+// have it at its place, so that their AND over the three bytes holds the group of the form they
+// make.
 Vector form_leads(const FormTables& t, Vector first, Vector second, Vector third) {
     return first_byte_forms(t, first) & lookup(t.second_high, high_nibbles(second)) &
            lookup(t.second_low, low_nibbles(second)) & lookup(t.third_high, high_nibbles(third)) &
@@ -94,10 +95,11 @@ WindowWhiteSpace white_space_in_window(const FormTables& t, const unsigned char*
         const Vector first = load(lanes);
         const Vector leads = form_leads(t, first, load(lanes + 1), load(lanes + 2));
         ascii[k] = ascii_white_space_lanes(t, first);
-        // The high bit set where any form's bit is, and where a three-byte form's is: the
-        // two-byte forms' bits add up to less than the lowest three-byte form's.
+        // The high bit set where any group's bit is, and where a three-byte group's is: the
+        // two-byte groups' bits add up to less than the lowest three-byte group's.
         any_form[k] = saturating_add(leads, splat(0x7F));
-        three_bytes[k] = saturating_add(leads, splat(0x80 - form_three_bytes_lowest));
+        three_bytes[k] =
+            saturating_add(leads, splat(0x80 - white_space_lanes.lowest_three_byte_group));
     }
     const std::uint64_t forms = bits_of_64(any_form);
     const std::uint64_t three = bits_of_64(three_bytes);

@@ -3,9 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "answer_scanner/utf8_blocks.hpp"
+#include "answer_scanner/lanes.hpp"
 
 namespace {
 
@@ -52,12 +51,6 @@ constexpr std::array<Lead, 256> leads = [] {
 
 bool is_continuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
-}
-
-std::uint64_t word_at(const unsigned char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
 }
 
 constexpr std::uint64_t high_bits = 0x8080808080808080;
@@ -120,7 +113,7 @@ bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end,
 bool Utf8Check::take_scalar(const unsigned char* at, const unsigned char* end) {
     while (at != end) {
         // Most text is ASCII: a word of it is passed with one test.
-        if (end - at >= 8 && (word_at(at) & high_bits) == 0) {
+        if (end - at >= 8 && (lanes::word::load(at) & high_bits) == 0) {
             at += 8;
             continue;
         }

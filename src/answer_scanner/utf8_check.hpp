@@ -8,7 +8,7 @@
 // otherwise.
 #pragma once
 
-#include "answer_scanner/utf8_blocks.hpp"
+#include "answer_scanner/kernels.hpp"
 
 class Utf8Check {
   public:
@@ -17,9 +17,9 @@ class Utf8Check {
 
     // Takes the bytes of [at, end), their whole blocks by `blocks`; false when one of them cannot
     // stand where it is, after which the check's state means nothing. The program leaves
-    // `blocks` to this machine's choice; the tests name each kernel in turn.
+    // `blocks` to the chosen set; the tests name each set's in turn.
     bool take_bytes(const unsigned char* at, const unsigned char* end,
-                    Utf8BlocksCheck blocks = check_utf8_blocks);
+                    Utf8BlocksCheck blocks = chosen_kernels().check_utf8_blocks);
 
     // Whether a sequence has begun and not ended.
     bool mid_sequence() const { return continuations_ != 0; }

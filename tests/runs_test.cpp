@@ -397,6 +397,17 @@ TEST_P(WhiteSpaceRuns, TakeEveryFormAndItsNeighboursInEveryLaneWhereverTheBytesE
     }
 }
 
+// The repeats of `bytes` after its first `period` against the plain twin's.
+testing::AssertionResult repeated_runs_agree(const std::vector<unsigned char>& bytes,
+                                             std::size_t period) {
+    const std::size_t plain = plain_repeated_length(bytes, period);
+    const std::size_t measured = repeated_length_of(bytes, period);
+    if (measured == plain) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "period " << period << ": " << plain << " bytes of repeats measured as " << measured
+           << ", in " << bytes.size() << " bytes";
+}
+
 // The copies of a period of two, three and four bytes, and every byte value that differs from
 // the one a period before it, at every offset, in runs that end at every length.
 TEST(RepeatedRuns, EndAtEveryByteThatDiffersAtEveryOffset) {
@@ -406,20 +417,15 @@ TEST(RepeatedRuns, EndAtEveryByteThatDiffersAtEveryOffset) {
         for (std::size_t i = 0; i < copies.size(); ++i)
             copies[i] = period_bytes[i % period];
         for (std::size_t length = period; length <= copies.size(); ++length) {
-            const std::vector<unsigned char> bytes(copies.begin(),
-                                                   copies.begin() + static_cast<long>(length));
-            ASSERT_EQ(repeated_length_of(bytes, period), plain_repeated_length(bytes, period))
-                << "period " << period << ", " << length << " bytes";
+            ASSERT_TRUE(
+                repeated_runs_agree(std::vector<unsigned char>(
+                                        copies.begin(), copies.begin() + static_cast<long>(length)),
+                                    period));
         }
-        for (std::size_t offset = period; offset < copies.size(); ++offset) {
-            std::vector<unsigned char> bytes = copies;
-            for (int value = 0; value < 256; ++value) {
-                if (value == copies[offset]) continue;
-                bytes[offset] = static_cast<unsigned char>(value);
-                ASSERT_EQ(repeated_length_of(bytes, period), plain_repeated_length(bytes, period))
-                    << "period " << period << ", byte " << value << " at " << offset;
-            }
-        }
+        ASSERT_TRUE(agree_at_every_byte_value(copies, period,
+                                              [period](const std::vector<unsigned char>& bytes) {
+                                                  return repeated_runs_agree(bytes, period);
+                                              }));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 // Unicode's white space but the line feed, in order.
 inline constexpr std::array<char32_t, 24> white_space_code_points = {
@@ -150,14 +151,17 @@ struct LaneDerivation {
     bool two_bytes_first = true;
 };
 
-// Each multi-byte form joins the first group of its length that it keeps exact, or begins one.
-constexpr LaneDerivation derive_lanes() {
+// The lanes of `code_points`, a table such as white_space_code_points, in order, and no longer:
+// each multi-byte form joins the first group of its length that it keeps exact, or begins one.
+// The tests derive them from the table less one code point, too.
+constexpr LaneDerivation derive_lanes(std::span<const char32_t> code_points) {
     LaneDerivation d;
-    d.lanes.lone_ascii = is_white_space(' ') ? ' ' : 0;
+    d.lanes.lone_ascii =
+        std::find(code_points.begin(), code_points.end(), U' ') != code_points.end() ? ' ' : 0;
     FormGroup ascii{1};
     FormGroup groups[white_space_code_points.size()];
     std::size_t count = 0;
-    for (char32_t c : white_space_code_points) {
+    for (char32_t c : code_points) {
         unsigned char bytes[4] = {};
         const std::size_t length = utf8_form(c, bytes);
         d.longest_form = std::max(d.longest_form, length);
@@ -189,7 +193,7 @@ constexpr LaneDerivation derive_lanes() {
     return d;
 }
 
-inline constexpr LaneDerivation lane_derivation = derive_lanes();
+inline constexpr LaneDerivation lane_derivation = derive_lanes(white_space_code_points);
 
 // A window reads two bytes past its end, for the forms that begin in it.
 static_assert(lane_derivation.longest_form <= 3, "white-space forms of four bytes do not fit");

@@ -151,45 +151,57 @@ struct LaneDerivation {
     bool two_bytes_first = true;
 };
 
-// The lanes of `code_points`, a table such as white_space_code_points, in order, and no longer:
-// each multi-byte form joins the first group of its length that it keeps exact, or begins one.
+// The groups of the multi-byte forms, each form in the first group of its length that it keeps
+// exact, else in a group of its own.
+struct MultiByteGroups {
+    FormGroup groups[white_space_code_points.size()];
+    std::size_t count = 0;
+
+    constexpr void add(const unsigned char* bytes, std::size_t length) {
+        for (std::size_t g = 0; g < count; ++g) {
+            if (groups[g].length != length) continue;
+            FormGroup joined = groups[g];
+            joined.add(bytes);
+            if (!joined.is_exact()) continue;
+            groups[g] = joined;
+            return;
+        }
+        groups[count] = FormGroup{length};
+        groups[count++].add(bytes);
+    }
+};
+
+// The lanes of `code_points`, a table such as white_space_code_points, in order, and no longer.
 // The tests derive them from the table less one code point, too.
 constexpr LaneDerivation derive_lanes(std::span<const char32_t> code_points) {
     LaneDerivation d;
     d.lanes.lone_ascii =
         std::find(code_points.begin(), code_points.end(), U' ') != code_points.end() ? ' ' : 0;
     FormGroup ascii{1};
-    FormGroup groups[white_space_code_points.size()];
-    std::size_t count = 0;
+    MultiByteGroups multi_byte;
     for (char32_t c : code_points) {
         unsigned char bytes[4] = {};
         const std::size_t length = utf8_form(c, bytes);
         d.longest_form = std::max(d.longest_form, length);
-        if (length == 1) {
-            if (d.lanes.lone_ascii == 0) d.lanes.lone_ascii = bytes[0];
-            if (bytes[0] != d.lanes.lone_ascii) ascii.add(bytes);
+        if (length > 3) continue;
+        if (length > 1) {
+            multi_byte.add(bytes, length);
             continue;
         }
-        std::size_t g = 0;
-        for (; g < count; ++g) {
-            if (groups[g].length != length) continue;
-            FormGroup joined = groups[g];
-            joined.add(bytes);
-            if (joined.is_exact()) break;
-        }
-        if (g == count) groups[count++] = FormGroup{length};
-        groups[g].add(bytes);
+        if (d.lanes.lone_ascii == 0) d.lanes.lone_ascii = bytes[0];
+        if (bytes[0] != d.lanes.lone_ascii) ascii.add(bytes);
     }
     d.ascii_exact = ascii.is_exact();
-    d.lanes.multi_byte_groups = count;
-    d.lanes.lowest_three_byte_group = ascii_group;
-    for (std::size_t g = count; g-- > 0;) {
-        const auto bit = static_cast<std::uint8_t>(1u << g);
-        groups[g].mark(d.lanes.nibble_groups, bit, 3);
-        if (groups[g].length == 3) d.lanes.lowest_three_byte_group = bit;
-        if (g > 0 && groups[g - 1].length > groups[g].length) d.two_bytes_first = false;
-    }
     ascii.mark(d.lanes.nibble_groups, ascii_group, 1);
+    d.lanes.multi_byte_groups = multi_byte.count;
+    d.lanes.lowest_three_byte_group = ascii_group;
+    for (std::size_t g = multi_byte.count; g-- > 0;) {
+        const FormGroup& group = multi_byte.groups[g];
+        const auto bit = static_cast<std::uint8_t>(1u << g);
+        group.mark(d.lanes.nibble_groups, bit, 3);
+        if (group.length == 3) d.lanes.lowest_three_byte_group = bit;
+        if (g > 0 && multi_byte.groups[g - 1].length > group.length) d.two_bytes_first = false;
+    }
     return d;
 }
 

@@ -162,17 +162,6 @@ std::vector<std::string> launcher_words(const std::vector<std::string>& launcher
     return words;
 }
 
-// The emulator that runs the program when it is built for another architecture, or nothing.
-std::vector<std::string> emulator_words() {
-    std::vector<std::string> words;
-#ifdef TARVELLE_EMULATOR
-    std::istringstream text(TARVELLE_EMULATOR);
-    for (std::string word; text >> word;)
-        words.push_back(word);
-#endif
-    return words;
-}
-
 void close_if_open(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -357,6 +346,18 @@ RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSe
 }
 
 }  // namespace
+
+std::vector<std::string> emulator_words() {
+    const char* given = std::getenv("TARVELLE_EMULATOR");
+#ifdef TARVELLE_EMULATOR
+    if (given == nullptr) given = TARVELLE_EMULATOR;
+#endif
+    std::vector<std::string> words;
+    std::istringstream text(given == nullptr ? "" : given);
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
 
 bool running_in_ci() {
     const char* ci = std::getenv("CI");

@@ -98,9 +98,8 @@ TEST(AnswersInPieces, AreDecidedOnlyAtTheLineFeed) {
 // Why the program's memory cannot be limited here, or empty when it can: the limit would fall
 // on an emulator running it, or on a sanitizer's shadow memory.
 std::string why_memory_cannot_be_limited() {
-#ifdef TARVELLE_EMULATOR
-    return "the limit would apply to the emulator, not to the program";
-#endif
+    if (!emulator_words().empty())
+        return "the limit would apply to the emulator, not to the program";
 #if defined(__SANITIZE_ADDRESS__)
     return "AddressSanitizer reserves more address space than the limit";
 #elif defined(__has_feature)

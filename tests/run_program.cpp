@@ -88,48 +88,60 @@ std::size_t fill(int fd) {
     return filled;
 }
 
+void close_if_open(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// One standard stream of the child, which reads it (standard input) or writes it: the child's end,
+// and the test's end where the test has one.
+struct Ends {
+    int child = -1;
+    int test = -1;
+};
+
+Ends open_stream(Stream kind, bool child_reads) {
+    switch (kind) {
+        case Stream::pipe:
+        case Stream::reader_gone: {
+            Pipe p = make_pipe();
+            Ends ends = child_reads ? Ends{p.read_end, p.write_end} : Ends{p.write_end, p.read_end};
+            if (kind == Stream::reader_gone) close_if_open(ends.test);
+            return ends;
+        }
+        case Stream::terminal: {
+            Pipe t = make_terminal();
+            return {t.write_end, t.read_end};
+        }
+        case Stream::directory:
+            return {open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        case Stream::dev_full:
+            return {open("/dev/full", O_WRONLY | O_CLOEXEC)};
+        case Stream::wrong_way:
+            return {open("/dev/null", (child_reads ? O_WRONLY : O_RDONLY) | O_CLOEXEC)};
+        case Stream::closed:
+        case Stream::with_output:
+            break;
+    }
+    return {};
+}
+
 ChildStreams open_streams(const RunSetup& setup) {
     ChildStreams s;
-    if (setup.input == Stream::pipe) {
-        Pipe p = make_pipe();
-        s.in = p.read_end;
-        s.feed = p.write_end;
-    } else if (setup.input == Stream::directory) {
-        s.in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } else if (setup.input == Stream::terminal) {
-        Pipe t = make_terminal();
-        s.feed = t.read_end;
-        s.in = t.write_end;
-    } else if (setup.input == Stream::wrong_way) {
-        s.in = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    }
-    if (setup.output == Stream::pipe || setup.output == Stream::reader_gone) {
-        Pipe p = make_pipe();
-        s.out = p.write_end;
-        s.drain = p.read_end;
-        if (setup.output == Stream::reader_gone) {
-            close(s.drain);
-            s.drain = -1;
-        }
-    } else if (setup.output == Stream::dev_full) {
-        s.out = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    } else if (setup.output == Stream::terminal) {
-        Pipe t = make_terminal();
-        s.drain = t.read_end;
-        s.out = t.write_end;
-    } else if (setup.output == Stream::wrong_way) {
-        s.out = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    }
-    if (setup.error == Stream::wrong_way) {
-        s.err = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    } else if (setup.error == Stream::with_output) {
+    const Ends in = open_stream(setup.input, true);
+    const Ends out = open_stream(setup.output, false);
+    s.in = in.child;
+    s.feed = in.test;
+    s.out = out.child;
+    s.drain = out.test;
+    if (setup.error == Stream::with_output) {
         require(setup.output == Stream::pipe, "standard error can share only a pipe");
         s.err = fcntl(s.out, F_DUPFD_CLOEXEC, 0);
         require(s.err >= 0, "F_DUPFD_CLOEXEC");
     } else {
-        Pipe err = make_pipe();
-        s.err = err.write_end;
-        s.err_drain = err.read_end;
+        const Ends err = open_stream(setup.error, false);
+        s.err = err.child;
+        s.err_drain = err.test;
     }
     if (setup.nonblocking) {
         add_nonblocking(s.in);
@@ -160,22 +172,6 @@ std::vector<std::string> launcher_words(const std::vector<std::string>& launcher
                                              : word);
     }
     return words;
-}
-
-// The emulator that runs the program when it is built for another architecture, or nothing.
-std::vector<std::string> emulator_words() {
-    std::vector<std::string> words;
-#ifdef TARVELLE_EMULATOR
-    std::istringstream text(TARVELLE_EMULATOR);
-    for (std::string word; text >> word;)
-        words.push_back(word);
-#endif
-    return words;
-}
-
-void close_if_open(int& fd) {
-    if (fd >= 0) close(fd);
-    fd = -1;
 }
 
 // One of the test's ends of the child's pipes, and when its pace lets it move bytes again.
@@ -357,6 +353,18 @@ RunResult finish(pid_t pid, ChildStreams& s, std::string_view input, const RunSe
 }
 
 }  // namespace
+
+std::vector<std::string> emulator_words() {
+    const char* given = std::getenv("TARVELLE_EMULATOR");
+#ifdef TARVELLE_EMULATOR
+    if (given == nullptr) given = TARVELLE_EMULATOR;
+#endif
+    std::vector<std::string> words;
+    std::istringstream text(given == nullptr ? "" : given);
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
 
 bool running_in_ci() {
     const char* ci = std::getenv("CI");

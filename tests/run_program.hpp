@@ -24,6 +24,12 @@ bool running_in_ci();
         GTEST_SKIP() << (reason);                                      \
     } while (false)
 
+// The emulator that runs the program, or nothing: its words, space-separated, the first a full
+// path, from TARVELLE_EMULATOR in the environment where that is set, even empty, else those of a
+// build for another architecture. A test binary that itself runs under an emulator is given that
+// one: a process that an emulated one starts runs natively unless the emulator starts it too.
+std::vector<std::string> emulator_words();
+
 // Why the program cannot be given a pseudo-terminal here, or empty when it can.
 std::string why_no_terminal();
 
@@ -62,8 +68,8 @@ struct RunSetup {
     std::vector<std::string> arguments;
     // When not empty, a command that runs the binary, such as a tracer: its words (the first a
     // full path), then the binary, then the arguments. The words "{stdin}" and "{stdout}" become
-    // what the kernel names the child's descriptor 0 or 1, such as "pipe:[1234]". A build for
-    // another architecture puts its emulator's words between the launcher and the binary.
+    // what the kernel names the child's descriptor 0 or 1, such as "pipe:[1234]". The emulator's
+    // words (emulator_words) come between the launcher and the binary.
     std::vector<std::string> launcher;
 };
 

@@ -61,30 +61,36 @@ INSTANTIATE_TEST_SUITE_P(Paced, NonBlockingPipes,
                          case_name);
 
 // A peer that keeps the program waiting finds it asleep, making no read or write until the peer
-// moves: for the answers, and for room in an output pipe that the peer does not drain.
-TEST(WaitForASlowPeer, SleepsUntilTheAnswersCome) {
-    RunSetup setup;
-    setup.nonblocking = true;
+// moves: for the answers, and for room in an output pipe that the peer does not drain. Behind
+// non-blocking pipes; the output is, in the end, what the same session sent at once brings.
+class WaitForASlowPeer : public testing::Test {
+  protected:
+    void SetUp() override {
+        RunSetup setup;
+        setup.nonblocking = true;
+        start_conversation(c, setup);
+    }
+
+    void expect_the_whole_session() {
+        RunResult run = end_conversation(c);
+        EXPECT_TRUE(run.out == run_program(slow_session).out);
+        EXPECT_EQ(run.exit_status, 0);
+    }
+
     Conversation c;
-    start_conversation(c, setup);
+};
+
+TEST_F(WaitForASlowPeer, SleepsUntilTheAnswersCome) {
     ASSERT_TRUE(await_output(c, run_program("").out, answer_limit)) << c.out;
     EXPECT_TRUE(waits_asleep(c, watched));
     ASSERT_TRUE(send_input(c, slow_session));
-    RunResult run = end_conversation(c);
-    EXPECT_TRUE(run.out == run_program(slow_session).out);
-    EXPECT_EQ(run.exit_status, 0);
+    expect_the_whole_session();
 }
 
-TEST(WaitForASlowPeer, SleepsUntilTheReaderMakesRoom) {
-    RunSetup setup;
-    setup.nonblocking = true;
-    Conversation c;
-    start_conversation(c, setup);
+TEST_F(WaitForASlowPeer, SleepsUntilTheReaderMakesRoom) {
     ASSERT_TRUE(send_input(c, slow_session) && await_input_taken(c, answer_limit));
     EXPECT_TRUE(waits_asleep(c, watched));
-    RunResult run = end_conversation(c);
-    EXPECT_TRUE(run.out == run_program(slow_session).out);
-    EXPECT_EQ(run.exit_status, 0);
+    expect_the_whole_session();
 }
 
 // On a non-blocking terminal, which is always ready for writing, a wait for input that also

@@ -9,10 +9,10 @@
 #   prose, mixed                               ASCII text, and UTF-8 of every length.
 # They are counted on the program as released and on the variant without-avx2 of
 # bench/variants/answers/, which takes the 16-byte SSSE3 kernels where the machine has AVX2 too:
-# the two sets of kernels x86-64 machines run. Times of long answers vary by a tenth to a third
-# from run to run on a shared machine; an instruction count does not, so a change to the kernels
-# that costs a path a few percent is seen at once. The figures of the AVX2 column are the AVX2
-# kernels' only on a machine with AVX2, as CI's has.
+# the two sets of kernels x86-64 machines run. Times of long answers vary from run to run on a
+# shared machine (bench/README.md, Long answers: the range of each kind's turns); an instruction
+# count does not, so a change to the kernels that costs a path a little is seen at once. The
+# figures of the AVX2 column are the AVX2 kernels' only on a machine with AVX2, as CI's has.
 #
 # Each kind has a budget on each program, 3 % above its figure when it was last lowered, and the
 # script fails when a kind costs more: deterministic, as timings are not, so CI runs it. A change

@@ -27,8 +27,7 @@
 # for the speed of long answers, built from a copy of the working tree in build-variants/. With
 # --kinds KIND,KIND... only the kinds named are measured, in the order given. With --instructions,
 # each program's instructions per byte of the answer are counted by callgrind instead, once, which
-# do not vary from run to run (valgrind runs about fifty times slower: 8 MiB is plenty), beside
-# the floor's.
+# do not vary from run to run (valgrind runs far slower: 8 MiB is plenty), beside the floor's.
 # Usage: bench/long_answers.sh [--variants] [--instructions] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
 # Status 0 whatever the figures; 2 for a kind it does not know.
 set -euo pipefail

@@ -32,7 +32,7 @@ bool is_short(std::string_view text) {
 // Places a staged text left-aligned at `field`, then the line feed; returns the row's end.
 char* place_left_aligned(char* field, std::string_view staged) {
     if (is_short(staged)) {
-        std::memcpy(field, staged.data(), block_size);  // a size known here is cheap
+        std::memcpy(field, staged.data(), block_size);
     } else {
         std::memcpy(field, staged.data(), staged.size());
     }

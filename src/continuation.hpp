@@ -97,7 +97,7 @@ static_assert(counter_width + after_counter.size() <= counter_size,
 // The rows of one table, made so that each field is written once, at its final place in one line
 // buffer that lives as long as the table: a row costs its two number texts and a few copies of
 // fixed size, and goes to the writer as it stands. A row whose ends repeat the row before costs
-// only its counter.
+// only its counter (bench/README.md, the instructions per table row: the column Zero).
 //
 // The separator stands at a fixed offset in the line. The minus end is written backwards from
 // it, so that it ends right-aligned against it without being moved; the counter goes before the
@@ -105,8 +105,9 @@ static_assert(counter_width + after_counter.size() <= counter_size,
 // buffer lined with spaces, then copied after the separator together with the spaces that pad it
 // to its field's width. Every text up to block_size characters (all but the widest ends) is
 // copied as a block of exactly that many, its padding included, since a copy of a size known at
-// compile time is a few stores; a longer text, which overflows its field, is copied as long as
-// it is. row_layout above draws the buffers.
+// compile time takes fewer instructions than one of the text's own length and its padding apart
+// (bench/README.md, row `texts-copied-at-their-length`); a longer text, which overflows its
+// field, is copied as long as it is. row_layout above draws the buffers.
 class TableRows {
   public:
     // Ready for the row whose counter is `first_counter`, which is above zero.

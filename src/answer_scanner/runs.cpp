@@ -37,8 +37,8 @@ std::size_t white_space_run_length(const unsigned char* at, const unsigned char*
     const unsigned char* const start = at;
     if (*at >= 0x80) {
         // A run that begins with a multi-byte code point may be copies of it alone, which are
-        // compared faster than they are measured (bench/README.md, the long answers'
-        // instructions per byte: the row of U+3000 beside `repeats-not-skipped`).
+        // compared in fewer instructions than they are measured (bench/README.md, the long
+        // answers' instructions per byte: the row of U+3000 beside `repeats-not-skipped`).
         const std::size_t first = white_space_length(at, end);
         if (first == 0) return 0;
         at += first;
@@ -53,10 +53,10 @@ std::size_t white_space_run_length(const unsigned char* at, const unsigned char*
     return static_cast<std::size_t>(at - start);
 }
 
-// A long line of white space may be a run of one multi-byte code point. Compared a word at a time,
-// such a run costs about what reading it does, and four words in one test take about half the
-// instructions of one word (bench/README.md, the long answers' instructions per byte: the row of
-// U+3000 beside `repeats-word-at-a-time`).
+// A long line of white space may be a run of one multi-byte code point, whose copies are compared
+// with the bytes a period before them: four words to a test take fewer instructions than a word to
+// a test (bench/README.md, the long answers' instructions per byte: the row of U+3000 beside
+// `repeats-word-at-a-time`).
 std::size_t repeated_length(const unsigned char* at, const unsigned char* end, std::size_t period) {
     constexpr std::size_t word = sizeof(std::uint64_t);
     const unsigned char* run = at;

@@ -122,9 +122,11 @@ struct MixedRun {
 
 // White space of any mix from `at`, which begins a code point, a window at a time, while two bytes
 // past the window are there to be read. The window moves on by its own width, whatever forms cross
-// its end, so that the next window's loads need not wait for this one's bits; the bytes that a
-// form takes past it are carried over as covered (bench/README.md, the long answers' instructions
-// per byte and times: the rows of multi-byte white space beside `windows-after-their-runs`).
+// its end, so that the next window's loads need not wait for this one's bits, which takes less time
+// for a few more instructions; the bytes that a form takes past it are carried over as covered
+// (bench/README.md, the long answers: the times at 2bdf4f5, whose windows waited, against the
+// first table's column "as it is", and in the instructions per byte the rows of mixed white space
+// beside `windows-after-their-runs`).
 MixedRun mixed_white_space_run(const FormTables& tables, const unsigned char* at,
                                const unsigned char* end) {
     const unsigned char* const start = at;
@@ -146,7 +148,7 @@ MixedRun mixed_white_space_run(const FormTables& tables, const unsigned char* at
 // with every form. The last bytes, too few for a window and the two bytes past it, are measured
 // in a copy padded with NUL bytes, which are no white space, rather than a code point at a time
 // after every read of a long line (bench/README.md, the long answers' instructions per byte: the
-// rows of multi-byte white space beside `last-bytes-by-code-point`).
+// rows of mixed white space beside `last-bytes-by-code-point`).
 std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
     const FormTables tables = load_form_tables();
@@ -165,7 +167,8 @@ std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
     }
     // Fewer bytes than this, such as the one or two of a form that a read cut after a run of one
     // three-byte code point, the code-point loop of runs.cpp takes for fewer instructions than a
-    // window (bench/README.md, the long answers' instructions per byte: the row of U+3000).
+    // window (bench/README.md, the long answers' later variants: the row of U+3000 beside
+    // `few-last-bytes-in-a-window`).
     constexpr std::size_t fewest_for_a_window = 4;
     if (static_cast<std::size_t>(end - at) < fewest_for_a_window)
         return static_cast<std::size_t>(at - start);

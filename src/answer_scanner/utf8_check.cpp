@@ -112,7 +112,10 @@ bool Utf8Check::take_bytes(const unsigned char* at, const unsigned char* end,
 // the state a byte at a time.
 bool Utf8Check::take_scalar(const unsigned char* at, const unsigned char* end) {
     while (at != end) {
-        // Most text is ASCII: a word of it is passed with one test.
+        // Most text is ASCII: a word of it is passed with one test, in fewer instructions than a
+        // byte to a test where no kernel took the blocks (bench/README.md, the long answers'
+        // later variants: the row of ASCII prose, `utf8-ascii-byte-at-a-time` beside
+        // `utf8-without-vectors`).
         if (end - at >= 8 && (lanes::word::load(at) & high_bits) == 0) {
             at += 8;
             continue;

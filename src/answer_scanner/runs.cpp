@@ -1,6 +1,5 @@
 #include "answer_scanner/runs.hpp"
 
-#include <bit>
 #include <cstdint>
 
 #include "answer_scanner/lanes.hpp"

@@ -34,7 +34,7 @@
 # build-variants/. With --kinds KIND,KIND... only the kinds named are measured, in the order
 # given. With --instructions, each program's instructions per byte of the answer are counted by
 # callgrind instead, once, which do not vary from run to run (valgrind runs far slower: 8 MiB is
-# plenty, and 1 MiB for the short answers, whose bytes take a hundred times the instructions of a
+# plenty, and 1 MiB for the short answers, whose bytes take hundreds of times the instructions of a
 # run's), beside the floor's.
 # Usage: bench/long_answers.sh [--variants] [--instructions] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
 # Status 0 whatever the figures; 2 for a kind it does not know.

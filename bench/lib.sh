@@ -87,6 +87,8 @@ write_answer() {
         ones) { "$answer_text" ones "$bytes" && printf '\n'; } ;;
         space-tab) { "$answer_text" space-tab "$bytes" && printf '7\n'; } ;;
         prose-invalid) { "$answer_text" prose "$bytes" && printf '\377\n'; } ;;
+        short-rejected) repeated_lines "$bytes" '7 x' ;;
+        short) repeated_lines "$bytes" $'1\n0\n1\n1' ;;
         *) { "$answer_text" "$kind" "$bytes" && printf '\n'; } ;;
     esac
 }
@@ -101,4 +103,12 @@ repeated_text() {
     length=$(printf '%s' "$text" | wc -c)
     # yes ends on SIGPIPE once head has its bytes, which pipefail would count as a failure.
     (set +o pipefail && yes "$text" | tr -d '\n' | head -c $((bytes / length * length)))
+}
+
+# TEXT and a line feed repeated in whole copies to at most BYTES bytes.
+repeated_lines() {
+    local bytes=$1 text=$2
+    local length
+    length=$(($(printf '%s' "$text" | wc -c) + 1))
+    (set +o pipefail && yes "$text" | head -c $((bytes / length * length)))
 }

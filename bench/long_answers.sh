@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures answers of MIB mebibytes (default 256) fed from a file, of twenty-two kinds. Runs:
+# Measures answers of MIB mebibytes (default 256) fed from a file, of twenty-four kinds. Runs:
 #   spaces       spaces, then 7             zeros        zeros, then 7
 #   ideographic  U+3000, then 7             nul          NUL bytes, then a line feed
 #   nines        nines (out of range)       letters      letters, with no line feed at all
@@ -18,16 +18,24 @@
 #   gothic       words of Gothic letters (four bytes each), between spaces
 #   mixed        valid UTF-8 of every length, one to four bytes, with no line feed among them
 #   prose-invalid  prose, then a byte that is not UTF-8, then a line feed
+# and many short answer lines, whose few bytes each go through the tests made before any vector
+# is loaded, so that what those tests save is not lost among the bytes of one long line:
+#   short-rejected  "7 x" on every line, each rejected and asked for again: 7 and x each begin no
+#                   run of white space, and all three code points are tested for white space
+#   short        cycles of 1, 0, 1 and 1, tables of one row: each answer's first byte begins no
+#                run of white space, the 0 is followed by a line feed that begins no run of zeros
 # For each it prints the peak resident memory against that of a short session (one cycle of four
 # short answers), and the time against a floor, bench/read_floor.c, which reads the same file
 # 8192 bytes at a time and finds its line feeds with memchr. A program and the floor take turns,
 # TURNS times (default 5), and the ratio is the median of the turns' own ratios, with its range.
 # PROGRAM, when given, is measured beside the program built here: an older build, say. With
 # --variants, so is each variant in bench/variants/answers/, a patch that undoes one shape kept
-# for the speed of long answers, built from a copy of the working tree in build-variants/. With
-# --kinds KIND,KIND... only the kinds named are measured, in the order given. With --instructions,
-# each program's instructions per byte of the answer are counted by callgrind instead, once, which
-# do not vary from run to run (valgrind runs far slower: 8 MiB is plenty), beside the floor's.
+# for the speed of answers, long or short, built from a copy of the working tree in
+# build-variants/. With --kinds KIND,KIND... only the kinds named are measured, in the order
+# given. With --instructions, each program's instructions per byte of the answer are counted by
+# callgrind instead, once, which do not vary from run to run (valgrind runs far slower: 8 MiB is
+# plenty, and 1 MiB for the short answers, whose bytes take hundreds of times the instructions of a
+# run's), beside the floor's.
 # Usage: bench/long_answers.sh [--variants] [--instructions] [--kinds KIND,...] [MIB [TURNS [PROGRAM]]].
 # Status 0 whatever the figures; 2 for a kind it does not know.
 set -euo pipefail
@@ -35,7 +43,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/bench/lib.sh"
 all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space
     ideographic-nbsp any-space 7-any-space prose printable csv digits cyrillic cjk gothic mixed
-    prose-invalid)
+    prose-invalid short-rejected short)
 variants=false
 count_instructions=false
 kinds=("${all_kinds[@]}")
@@ -103,13 +111,13 @@ bytes=$((mib * 1024 * 1024))
 if $count_instructions; then
     ensure_packages valgrind
     echo "answers of $mib MiB from a file; instructions per byte, by callgrind"
-    printf '%-13s %-26s %12s\n' kind program "instr/byte"
+    printf '%-14s %-26s %12s\n' kind program "instr/byte"
     for kind in "${kinds[@]}"; do
         write_answer "$kind" "$bytes" "$build/answer_text" >"$work/answer"
-        printf '%-13s %-26s %12s\n' "$kind" floor \
+        printf '%-14s %-26s %12s\n' "$kind" floor \
             "$(instructions_per_byte "$work/answer" "$build/read_floor")"
         for i in "${!programs[@]}"; do
-            printf '%-13s %-26s %12s\n' "$kind" "${labels[$i]:0:26}" \
+            printf '%-14s %-26s %12s\n' "$kind" "${labels[$i]:0:26}" \
                 "$(instructions_per_byte "$work/answer" "${programs[$i]}")"
         done
     done
@@ -119,7 +127,7 @@ fi
 
 printf '1\n1\n2\n3\n' >"$work/short"
 echo "answers of $mib MiB from a file; $turns turns"
-printf '%-13s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
+printf '%-14s %-26s %10s %8s %23s %9s %9s\n' kind program "peak KiB" "- short" \
     "time ratio (range)" tarvelle floor
 for kind in "${kinds[@]}"; do
     write_answer "$kind" "$bytes" "$build/answer_text" >"$work/answer"
@@ -133,7 +141,7 @@ for kind in "${kinds[@]}"; do
                 "$(seconds "'$build/read_floor' < '$work/answer' > /dev/null")" >>"$work/turns"
         done
         ratios=$(awk '{ print $1 / $2 }' "$work/turns")
-        printf '%-13s %-26s %10s %+8d %9.3f (%.3f-%.3f) %8.4fs %8.4fs\n' "$kind" \
+        printf '%-14s %-26s %10s %+8d %9.3f (%.3f-%.3f) %8.4fs %8.4fs\n' "$kind" \
             "${labels[$i]:0:26}" "$peak" $((peak - short)) "$(median <<<"$ratios")" \
             "$(sort -g <<<"$ratios" | head -n 1)" "$(sort -g <<<"$ratios" | tail -n 1)" \
             "$(awk '{ print $1 }' "$work/turns" | median)" "$(awk '{ print $2 }' "$work/turns" | median)"

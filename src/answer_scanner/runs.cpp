@@ -21,7 +21,9 @@ bool in_run(unsigned char byte, AsciiRun run) {
 
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
                              const ScannerKernels& kernels) {
-    // Most bytes of a short answer begin no run: they are told apart before any vector is loaded.
+    // Most bytes of a short answer begin no run: they are told apart before any vector is loaded
+    // (bench/README.md, the long answers' later variants: the row of short answers beside
+    // `runs-without-first-byte-test`).
     if (at == end || !in_run(*at, run)) return 0;
     const unsigned char* const start = at;
     at += kernels.ascii_run(at, end, run);
@@ -32,6 +34,9 @@ std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, 
 
 std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
                                    const ScannerKernels& kernels) {
+    // Most bytes of a short answer begin no run of white space either: they too are told apart
+    // before any vector is loaded (bench/README.md, the long answers' later variants: the rows of
+    // short answers and of short rejected answers beside `runs-without-first-byte-test`).
     if (at == end || !may_begin_white_space(*at)) return 0;
     const unsigned char* const start = at;
     if (*at >= 0x80) {

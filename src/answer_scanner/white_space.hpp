@@ -47,7 +47,9 @@ static_assert(std::is_sorted(white_space_code_points.begin(), white_space_code_p
 
 constexpr bool is_white_space(char32_t c) {
     using namespace white_space_detail;
-    // Most answers are ASCII: one bit test each.
+    // Most answers are ASCII: one bit test each (bench/README.md, the long answers' later
+    // variants: the rows of short answers and of short rejected answers beside
+    // `white-space-by-search`).
     if (c < 0x80) return (first_byte_bits[c / 64] >> (c % 64) & 1) != 0;
     return std::binary_search(white_space_code_points.begin(), white_space_code_points.end(), c);
 }

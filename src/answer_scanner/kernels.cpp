@@ -100,8 +100,3 @@ std::span<const ScannerKernels> kernels_of_this_machine() {
 }
 
 #endif
-
-const ScannerKernels& chosen_kernels() {
-    static const ScannerKernels& chosen = kernels_of_this_machine().front();
-    return chosen;
-}

@@ -33,5 +33,9 @@ struct ScannerKernels {
 // The sets this machine runs, the widest first, the portable one last.
 std::span<const ScannerKernels> kernels_of_this_machine();
 
-// The set the program runs: the first of kernels_of_this_machine(), chosen once.
-const ScannerKernels& chosen_kernels();
+// The set the program runs: the first of kernels_of_this_machine(), chosen once. Inline, as the
+// program asks for it once a line at least.
+inline const ScannerKernels& chosen_kernels() {
+    static const ScannerKernels& chosen = kernels_of_this_machine().front();
+    return chosen;
+}

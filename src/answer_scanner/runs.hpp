@@ -12,16 +12,19 @@
 
 #include "answer_scanner/kernels.hpp"
 
-// How many bytes from `at` on are zeros, or digits.
+// How many bytes from `at` on are zeros, or digits. The chosen set, or the one given, is looked
+// up only where a run begins.
+std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run);
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
-                             const ScannerKernels& kernels = chosen_kernels());
+                             const ScannerKernels& kernels);
 
 // How many bytes from `at`, which begins a code point, on are whole white-space code points of
 // any mix (white_space.hpp), ASCII or not: a run may begin with any of them. It never takes part
 // of a sequence, nor reads a byte from `end` on, so a form cut by `end` is left whole to the
 // caller.
+std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end);
 std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
-                                   const ScannerKernels& kernels = chosen_kernels());
+                                   const ScannerKernels& kernels);
 
 // How many of the bytes from `at` on repeat the `period` bytes before them, counted in whole
 // periods: as every byte in the run equals the one a period before it, the run is copies of

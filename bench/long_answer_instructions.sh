@@ -54,6 +54,7 @@ if [ -z "$ssse3" ]; then
 fi
 mkdir -p "$build"
 cc -O2 -o "$build/answer_text" "$root/bench/answer_text.c"
+mib=4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -70,11 +71,11 @@ within() {
     }'
 }
 
-echo "answers of 4 MiB from a file; instructions per byte, by callgrind, and their budgets"
+echo "answers of $mib MiB from a file; instructions per byte, by callgrind, and their budgets"
 printf '%-17s %8s %8s %8s %8s\n' kind AVX2 budget SSSE3 budget
 while read -r kind avx2_budget ssse3_budget; do
     [ -n "$kind" ] || continue
-    write_answer "$kind" $((4 * 1024 * 1024)) "$build/answer_text" >"$work/answer"
+    write_answer "$kind" $((mib * 1024 * 1024)) "$build/answer_text" >"$work/answer"
     avx2_figure=$(instructions_per_byte "$work/answer" "$avx2")
     ssse3_figure=$(instructions_per_byte "$work/answer" "$ssse3")
     printf '%-17s %8s %8s %8s %8s\n' "$kind" "$avx2_figure" "$avx2_budget" "$ssse3_figure" \

@@ -7,6 +7,7 @@
 // - lanes::avx2: 32 bytes, on x86-64 where the machine has AVX2; lookups and byte shifts work in
 //   each 128-bit half alone.
 // - lanes::neon: 16 bytes, the 64-bit ARM baseline.
+// - lanes::word: a word of 8 bytes in an integer, on every target, for the portable code.
 //
 // The white-space runs and the UTF-8 kernel look bytes up in tables of 16, which SSE2, the x86-64
 // baseline, cannot do; as a set's kernels go together (kernels.hpp), a machine without SSSE3 runs

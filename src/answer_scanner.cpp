@@ -85,7 +85,7 @@ std::size_t AnswerScanner::take_rest_of_line(const unsigned char* at, const unsi
     const auto* const line_feed = static_cast<const unsigned char*>(
         std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
     const unsigned char* const stop = line_feed != nullptr ? line_feed : end;
-    if (!not_utf8_ && !utf8_.take_bytes(at, stop)) not_utf8_ = true;
+    if (!not_utf8_ && !utf8_.take_bytes(at, stop, kernels_->check_utf8_blocks)) not_utf8_ = true;
     if (line_feed == nullptr) return static_cast<std::size_t>(end - at);
     complete_ = true;
     return static_cast<std::size_t>(stop + 1 - at);
@@ -96,10 +96,10 @@ std::size_t AnswerScanner::unchanging_run(const unsigned char* at, const unsigne
     switch (stage_) {
         case Stage::leading:
         case Stage::trailing:
-            return white_space_run_length(at, end);
+            return white_space_run_length(at, end, *kernels_);
         case Stage::digits:
-            if (out_of_range_) return ascii_run_length(at, end, AsciiRun::digits);
-            if (value_ == 0) return ascii_run_length(at, end, AsciiRun::zeros);
+            if (out_of_range_) return ascii_run_length(at, end, AsciiRun::digits, *kernels_);
+            if (value_ == 0) return ascii_run_length(at, end, AsciiRun::zeros, *kernels_);
             return 0;
         case Stage::sign:
         case Stage::rejected:

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <variant>
 
+#include "answer_scanner/kernels.hpp"
 #include "answer_scanner/utf8_check.hpp"
 #include "int128.hpp"
 
@@ -41,6 +42,9 @@ using Answer = std::variant<Int128, Rejection, NotUtf8>;
 
 class AnswerScanner {
   public:
+    // Decides with the given set's kernels; the program leaves them to the chosen set.
+    explicit AnswerScanner(const ScannerKernels& kernels = chosen_kernels()) : kernels_(&kernels) {}
+
     // Takes bytes up to and including the first line feed and returns how many it took; the
     // bytes after it belong to the next line. Only before the line is complete.
     std::size_t take(std::string_view bytes);
@@ -74,6 +78,7 @@ class AnswerScanner {
     void take_code_point(char32_t c);
     void take_digit(int digit);
 
+    const ScannerKernels* kernels_;
     Utf8Check utf8_;
     // The bits so far of a multi-byte code point whose lead may be white space.
     char32_t code_point_ = 0;

@@ -1,4 +1,5 @@
-// The decision of one answer line, from bytes that come whole or in pieces.
+// The decision of one answer line, from bytes that come whole or in pieces, by the scanner on each
+// set of kernels that this machine runs.
 #include "answer_scanner.hpp"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "answer_reference.hpp"
+#include "kernel_sets.hpp"
 #include "utf8_reference.hpp"
 #include "white_space_reference.hpp"
 
@@ -42,8 +46,9 @@ struct Decided {
     bool complete;
 };
 
-Decided decide_in_pieces(std::string_view bytes, const std::vector<std::size_t>& cuts = {}) {
-    AnswerScanner scanner;
+Decided decide_in_pieces(const ScannerKernels& set, std::string_view bytes,
+                         const std::vector<std::size_t>& cuts = {}) {
+    AnswerScanner scanner(set);
     std::size_t taken = 0;
     std::size_t from = 0;
     std::vector<std::size_t> ends = cuts;
@@ -59,8 +64,8 @@ Decided decide_in_pieces(std::string_view bytes, const std::vector<std::size_t>&
     return {scanner.decide(), taken, scanner.complete()};
 }
 
-Answer decide(std::string_view line) {
-    return decide_in_pieces(line).answer;
+Answer decide(const ScannerKernels& set, std::string_view line) {
+    return decide_in_pieces(set, line).answer;
 }
 
 struct AnswerCase {
@@ -72,18 +77,19 @@ void PrintTo(const AnswerCase& c, std::ostream* out) {
     *out << testing::PrintToString(c.text) << " gives " << describe(c.expected);
 }
 
-class LineAnswer : public testing::TestWithParam<AnswerCase> {};
+class LineAnswer : public testing::TestWithParam<std::tuple<AnswerCase, ScannerKernels>> {};
 
 TEST_P(LineAnswer, IsTheValueTheRejectionOrAFailure) {
-    const Answer answer = decide(GetParam().text + "\n");
-    EXPECT_TRUE(answer == GetParam().expected) << describe(answer);
+    const auto& [c, set] = GetParam();
+    const Answer answer = decide(set, c.text + "\n");
+    EXPECT_TRUE(answer == c.expected) << describe(answer);
 }
 
 // The syntax at its edges: the signs, the characters beside the digits, the ends of the range and
 // the values one step past them, those that fail one digit before their last included.
 INSTANTIATE_TEST_SUITE_P(
     Syntax, LineAnswer,
-    testing::Values(
+    on_every_set(testing::Values(
         AnswerCase{"42", Int128{42}}, AnswerCase{"+42", Int128{42}}, AnswerCase{"-42", Int128{-42}},
         AnswerCase{"-0", Int128{0}}, AnswerCase{"0000042", Int128{42}}, AnswerCase{"0", Int128{0}},
         AnswerCase{"09", Int128{9}}, AnswerCase{"1000", Int128{1000}},
@@ -115,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"1\u0800", Rejection::not_a_number},
         AnswerCase{"\u0800" + std::string("1"), Rejection::not_a_number},
         AnswerCase{std::string(60, '9') + "x", Rejection::not_a_number},
-        AnswerCase{"-" + std::string(60, '9') + " ", Rejection::below_minimum}));
+        AnswerCase{"-" + std::string(60, '9') + " ", Rejection::below_minimum})),
+    case_on_set<AnswerCase>);
 
 const std::string every_white_space = [] {
     const std::vector<char32_t> all = reference_white_space();
@@ -124,14 +131,15 @@ const std::string every_white_space = [] {
 
 // Every white-space code point is trimmed at both ends and kept inside; each code point beside
 // one of them, and the look-alikes, is not white space.
-INSTANTIATE_TEST_SUITE_P(
-    WhiteSpace, LineAnswer,
-    testing::Values(AnswerCase{every_white_space + "42" + every_white_space, Int128{42}},
-                    AnswerCase{every_white_space + "-7\r", Int128{-7}},
-                    AnswerCase{" \r", Rejection::blank},
-                    AnswerCase{every_white_space, Rejection::blank},
-                    AnswerCase{"4" + every_white_space + "2", Rejection::not_a_number},
-                    AnswerCase{"+" + every_white_space + "2", Rejection::not_a_number}));
+INSTANTIATE_TEST_SUITE_P(WhiteSpace, LineAnswer,
+                         on_every_set(testing::Values(
+                             AnswerCase{every_white_space + "42" + every_white_space, Int128{42}},
+                             AnswerCase{every_white_space + "-7\r", Int128{-7}},
+                             AnswerCase{" \r", Rejection::blank},
+                             AnswerCase{every_white_space, Rejection::blank},
+                             AnswerCase{"4" + every_white_space + "2", Rejection::not_a_number},
+                             AnswerCase{"+" + every_white_space + "2", Rejection::not_a_number})),
+                         case_on_set<AnswerCase>);
 
 std::vector<AnswerCase> beside_white_space() {
     const std::vector<std::string> neighbours = {
@@ -146,13 +154,15 @@ std::vector<AnswerCase> beside_white_space() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(BesideWhiteSpace, LineAnswer, testing::ValuesIn(beside_white_space()));
+INSTANTIATE_TEST_SUITE_P(BesideWhiteSpace, LineAnswer,
+                         on_every_set(testing::ValuesIn(beside_white_space())),
+                         case_on_set<AnswerCase>);
 
 // Strict UTF-8 at the bounds of its lead bytes and of the second bytes that E0, ED, F0 and F4
 // narrow, on both sides: the valid ones are no digits, the others fail the read.
 INSTANTIATE_TEST_SUITE_P(
     Utf8Bounds, LineAnswer,
-    testing::Values(
+    on_every_set(testing::Values(
         AnswerCase{"\x7f", Rejection::not_a_number}, AnswerCase{"\x80", NotUtf8{}},
         AnswerCase{"\xc1\xbf", NotUtf8{}}, AnswerCase{"\xc2\x80", Rejection::not_a_number},
         AnswerCase{"\xdf\xbf", Rejection::not_a_number}, AnswerCase{"\xc2\x7f", NotUtf8{}},
@@ -168,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"\xf4\x8f\xbf\xbf", Rejection::not_a_number},
         AnswerCase{"\xf4\x90\x80\x80", NotUtf8{}}, AnswerCase{"\xf5\x80\x80\x80", NotUtf8{}},
         AnswerCase{"\xff", NotUtf8{}}, AnswerCase{"\xe2\x82", NotUtf8{}},
-        AnswerCase{"\xe2\x82\xac\xac", NotUtf8{}}, AnswerCase{"\xf0\x90\x80", NotUtf8{}}));
+        AnswerCase{"\xe2\x82\xac\xac", NotUtf8{}}, AnswerCase{"\xf0\x90\x80", NotUtf8{}})),
+    case_on_set<AnswerCase>);
 
 // Each kind of invalid UTF-8 fails the read wherever it stands, even where the line was rejected
 // already.
@@ -185,11 +196,14 @@ std::vector<AnswerCase> misplaced_utf8() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(InvalidUtf8Anywhere, LineAnswer, testing::ValuesIn(misplaced_utf8()));
+INSTANTIATE_TEST_SUITE_P(InvalidUtf8Anywhere, LineAnswer,
+                         on_every_set(testing::ValuesIn(misplaced_utf8())),
+                         case_on_set<AnswerCase>);
 
 // Checks a line fed whole, cut in two at every offset and in single bytes: each way it comes to
 // `expected` and takes exactly `line_size` bytes of `input`, whose rest belongs to the next line.
-void expect_in_pieces(const std::string& input, std::size_t line_size, const Answer& expected) {
+void expect_in_pieces(const ScannerKernels& set, const std::string& input, std::size_t line_size,
+                      const Answer& expected) {
     const bool complete = line_size != 0 && input[line_size - 1] == '\n';
     std::vector<std::vector<std::size_t>> feeds = {{}};
     std::vector<std::size_t> every_byte;
@@ -199,7 +213,7 @@ void expect_in_pieces(const std::string& input, std::size_t line_size, const Ans
     }
     feeds.push_back(every_byte);
     for (const std::vector<std::size_t>& cuts : feeds) {
-        const Decided d = decide_in_pieces(input, cuts);
+        const Decided d = decide_in_pieces(set, input, cuts);
         const bool right = d.answer == expected && d.taken == line_size && d.complete == complete;
         EXPECT_TRUE(right) << testing::PrintToString(input) << " in " << cuts.size() + 1
                            << " pieces, the first cut at " << (cuts.empty() ? 0 : cuts[0]) << ": "
@@ -210,14 +224,18 @@ void expect_in_pieces(const std::string& input, std::size_t line_size, const Ans
 }
 
 // A line feed ends the case's text, and another line follows, which must be left untaken.
-void expect_line_in_pieces(const std::string& text, const Answer& expected) {
-    expect_in_pieces(text + "\n42\n", text.size() + 1, expected);
+void expect_line_in_pieces(const ScannerKernels& set, const std::string& text,
+                           const Answer& expected) {
+    expect_in_pieces(set, text + "\n42\n", text.size() + 1, expected);
 }
+
+class Scanner : public testing::TestWithParam<ScannerKernels> {};
+INSTANTIATE_TEST_SUITE_P(EverySet, Scanner, every_set(), set_name);
 
 // Lines cut into pieces at every offset, in two pieces and in single bytes, come to what they
 // come to whole, and each takes exactly its own bytes: inside multi-byte white space, inside a
 // sequence, between the sign and the digits, before the line feed.
-TEST(AnswerScanner, DecidesLinesCutAnywhereAsWhole) {
+TEST_P(Scanner, DecidesLinesCutAnywhereAsWhole) {
     const std::vector<std::string> lines = {
         "\u3000\u00a0-42\u2029\r\n",
         "+\u30007\n",
@@ -233,28 +251,29 @@ TEST(AnswerScanner, DecidesLinesCutAnywhereAsWhole) {
     };
     for (const std::string& line : lines) {
         const std::string input = line + "99\n";  // the next line's bytes are left untaken
-        expect_in_pieces(input, line.size(), decide_in_pieces(input).answer);
+        expect_in_pieces(GetParam(), input, line.size(),
+                         decide_in_pieces(GetParam(), input).answer);
     }
 }
 
 // The input may end inside a sequence, a white-space code point included: the line is not UTF-8.
 // Ended after whole code points, the line is decided as it stands.
-TEST(AnswerScanner, InputThatEndsInsideASequenceIsNotUtf8) {
+TEST_P(Scanner, InputThatEndsInsideASequenceIsNotUtf8) {
     for (std::string_view ended : {"1\xe3\x80", "1\xe3", " \xc2", "\xf0\x9f\x99", "-\xe2\x80"}) {
-        const Decided d = decide_in_pieces(ended);
+        const Decided d = decide_in_pieces(GetParam(), ended);
         EXPECT_FALSE(d.complete);
         EXPECT_TRUE(d.answer == Answer{NotUtf8{}}) << testing::PrintToString(ended);
     }
-    EXPECT_TRUE(decide("1\u3000") == Answer{Int128{1}});
-    EXPECT_TRUE(decide("-") == Answer{Rejection::not_a_number});
-    AnswerScanner untouched;
+    EXPECT_TRUE(decide(GetParam(), "1\u3000") == Answer{Int128{1}});
+    EXPECT_TRUE(decide(GetParam(), "-") == Answer{Rejection::not_a_number});
+    AnswerScanner untouched(GetParam());
     EXPECT_TRUE(untouched.nothing_taken());
     EXPECT_TRUE(untouched.decide() == Answer{Rejection::blank});
 }
 
 // Runs long enough to be skipped a word at a time, cut at every offset within a few words and
 // ended by what changes the decision: the run's length and phase must not matter.
-TEST(AnswerScanner, DecidesLongRunsAsTheirFirstCodePoint) {
+TEST_P(Scanner, DecidesLongRunsAsTheirFirstCodePoint) {
     struct Run {
         std::string unit;
         std::string before;
@@ -282,7 +301,7 @@ TEST(AnswerScanner, DecidesLongRunsAsTheirFirstCodePoint) {
             line += run.after + "\n";
             for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{5}, line.size() / 2,
                                     line.size() - 3}) {
-                const Decided d = decide_in_pieces(line, {cut});
+                const Decided d = decide_in_pieces(GetParam(), line, {cut});
                 EXPECT_TRUE(d.answer == run.expected)
                     << testing::PrintToString(run.unit) << " " << count << " times, cut at " << cut
                     << ": " << describe(d.answer);
@@ -307,13 +326,13 @@ std::string mixed_white_space(std::size_t forms) {
 
 // A line fed whole and a byte at a time, where no run is measured, comes to the same decision
 // and takes the same bytes.
-void expect_as_a_byte_at_a_time(const std::string& line) {
+void expect_as_a_byte_at_a_time(const ScannerKernels& set, const std::string& line) {
     const std::string input = line + "\n9\n";
     std::vector<std::size_t> every_byte;
     for (std::size_t cut = 1; cut < input.size(); ++cut)
         every_byte.push_back(cut);
-    const Decided whole = decide_in_pieces(input);
-    const Decided bytes = decide_in_pieces(input, every_byte);
+    const Decided whole = decide_in_pieces(set, input);
+    const Decided bytes = decide_in_pieces(set, input, every_byte);
     ASSERT_TRUE(whole.answer == bytes.answer && whole.taken == bytes.taken)
         << testing::PrintToString(line) << ": " << describe(whole.answer) << " after "
         << whole.taken << " bytes, a byte at a time " << describe(bytes.answer) << " after "
@@ -322,7 +341,7 @@ void expect_as_a_byte_at_a_time(const std::string& line) {
 
 // The same line fed whole and a byte at a time, where no run is measured: the same decision
 // and the same bytes taken, with every byte of it changed to each of a few that matter.
-TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
+TEST_P(Scanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
     struct Line {
         std::string before;
         std::string after;
@@ -343,7 +362,7 @@ TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
         for (int value = 0; value < 256; ++value) {
             std::string changed = spaces;
             changed[at] = static_cast<char>(value);
-            expect_as_a_byte_at_a_time(changed + "5");
+            expect_as_a_byte_at_a_time(GetParam(), changed + "5");
         }
     }
     const std::string replacements =
@@ -354,17 +373,18 @@ TEST(AnswerScanner, DecidesMixedWhiteSpaceAsItsCodePointsOneByOne) {
             for (char replacement : replacements) {
                 std::string changed = line;
                 if (at < line.size()) changed[at] = replacement;
-                expect_as_a_byte_at_a_time(changed);
+                expect_as_a_byte_at_a_time(GetParam(), changed);
             }
         }
-        expect_line_in_pieces(line, l.expected);
+        expect_line_in_pieces(GetParam(), line, l.expected);
     }
 }
 
-class LineInPieces : public testing::TestWithParam<AnswerCase> {};
+class LineInPieces : public testing::TestWithParam<std::tuple<AnswerCase, ScannerKernels>> {};
 
 TEST_P(LineInPieces, IsDecidedAsWholeWhereverItIsCut) {
-    expect_line_in_pieces(GetParam().text, GetParam().expected);
+    const auto& [c, set] = GetParam();
+    expect_line_in_pieces(set, c.text, c.expected);
 }
 
 const std::string above = "170141183460469231731687303715884105728";
@@ -375,112 +395,94 @@ const std::string below = "-170141183460469231731687303715884105729";
 // the digit. The edges themselves, with the signs, zeros and white space beside them.
 INSTANTIATE_TEST_SUITE_P(
     PastTheRange, LineInPieces,
-    testing::Values(AnswerCase{above + "1", Rejection::above_maximum},
-                    AnswerCase{above + "0", Rejection::above_maximum},
-                    AnswerCase{above + "7", Rejection::above_maximum},
-                    AnswerCase{above + "12345", Rejection::above_maximum},
-                    AnswerCase{above + "0000000", Rejection::above_maximum},
-                    AnswerCase{above + std::string(70, '1'), Rejection::above_maximum},
-                    AnswerCase{"+" + above + "31415926535897932384626433832795028841971",
-                               Rejection::above_maximum},
-                    AnswerCase{"17014118346046923173168730371588410572"
-                               "9"
-                               "1",
-                               Rejection::above_maximum},
-                    AnswerCase{"17014118346046923173168730371588410573"
-                               "0",
-                               Rejection::above_maximum},
-                    AnswerCase{"17014118346046923173168730371588410580"
-                               "0"
-                               "0",
-                               Rejection::above_maximum},
-                    AnswerCase{"99999999999999999999999999999999999999"
-                               "9"
-                               "1",
-                               Rejection::above_maximum},
-                    AnswerCase{"1" + std::string(39, '0'), Rejection::above_maximum},
-                    AnswerCase{"1" + std::string(38, '0'), nines(38) + 1},
-                    AnswerCase{"\u3000" + above + "1\u3000", Rejection::above_maximum},
-                    AnswerCase{above + "1 ", Rejection::above_maximum},
-                    AnswerCase{above + "1 2", Rejection::not_a_number},
-                    AnswerCase{above + "1x", Rejection::not_a_number},
-                    AnswerCase{above + "1-", Rejection::not_a_number},
-                    AnswerCase{below + "1", Rejection::below_minimum},
-                    AnswerCase{below + "0", Rejection::below_minimum},
-                    AnswerCase{below + "8", Rejection::below_minimum},
-                    AnswerCase{below + "2468013579", Rejection::below_minimum},
-                    AnswerCase{below + std::string(70, '0'), Rejection::below_minimum},
-                    AnswerCase{"-17014118346046923173168730371588410572"
-                               "9"
-                               "0",
-                               Rejection::below_minimum},
-                    AnswerCase{"-17014118346046923173168730371588410573"
-                               "0"
-                               "1",
-                               Rejection::below_minimum},
-                    AnswerCase{"-" + std::string(39, '9') + "123", Rejection::below_minimum},
-                    AnswerCase{"-1" + std::string(39, '0'), Rejection::below_minimum},
-                    AnswerCase{"-1" + std::string(38, '0'), -nines(38) - 1},
-                    AnswerCase{"\u00a0" + below + "12\u2029", Rejection::below_minimum},
-                    AnswerCase{below + "1\t3", Rejection::not_a_number},
-                    AnswerCase{below + "1\u00e9", Rejection::not_a_number},
-                    AnswerCase{"170141183460469231731687303715884105727", max},
-                    AnswerCase{"+000170141183460469231731687303715884105727 ", max},
-                    AnswerCase{"170141183460469231731687303715884105726", max - 1},
-                    AnswerCase{"-170141183460469231731687303715884105728", min},
-                    AnswerCase{"\u2000-00170141183460469231731687303715884105728\u3000", min},
-                    AnswerCase{"-170141183460469231731687303715884105727", min + 1},
-                    AnswerCase{"17014118346046923173168730371588410572", max / 10},
-                    AnswerCase{"-17014118346046923173168730371588410572", min / 10}));
-
-// The rows of strict UTF-8: the leads of each row, the bounds of each continuation byte after
-// them, which the first continuation narrows after E0, ED, F0 and F4.
-struct Utf8Row {
-    unsigned char first_lead;
-    unsigned char last_lead;
-    std::vector<std::array<unsigned char, 2>> continuations;  // lowest and highest, in order
-};
-
-const std::vector<Utf8Row> utf8_rows = {
-    {0xC2, 0xDF, {{0x80, 0xBF}}},
-    {0xE0, 0xE0, {{0xA0, 0xBF}, {0x80, 0xBF}}},
-    {0xE1, 0xEC, {{0x80, 0xBF}, {0x80, 0xBF}}},
-    {0xED, 0xED, {{0x80, 0x9F}, {0x80, 0xBF}}},
-    {0xEE, 0xEF, {{0x80, 0xBF}, {0x80, 0xBF}}},
-    {0xF0, 0xF0, {{0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
-    {0xF1, 0xF3, {{0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}},
-    {0xF4, 0xF4, {{0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}}},
-};
+    on_every_set(
+        testing::Values(AnswerCase{above + "1", Rejection::above_maximum},
+                        AnswerCase{above + "0", Rejection::above_maximum},
+                        AnswerCase{above + "7", Rejection::above_maximum},
+                        AnswerCase{above + "12345", Rejection::above_maximum},
+                        AnswerCase{above + "0000000", Rejection::above_maximum},
+                        AnswerCase{above + std::string(70, '1'), Rejection::above_maximum},
+                        AnswerCase{"+" + above + "31415926535897932384626433832795028841971",
+                                   Rejection::above_maximum},
+                        AnswerCase{"17014118346046923173168730371588410572"
+                                   "9"
+                                   "1",
+                                   Rejection::above_maximum},
+                        AnswerCase{"17014118346046923173168730371588410573"
+                                   "0",
+                                   Rejection::above_maximum},
+                        AnswerCase{"17014118346046923173168730371588410580"
+                                   "0"
+                                   "0",
+                                   Rejection::above_maximum},
+                        AnswerCase{"99999999999999999999999999999999999999"
+                                   "9"
+                                   "1",
+                                   Rejection::above_maximum},
+                        AnswerCase{"1" + std::string(39, '0'), Rejection::above_maximum},
+                        AnswerCase{"1" + std::string(38, '0'), nines(38) + 1},
+                        AnswerCase{"\u3000" + above + "1\u3000", Rejection::above_maximum},
+                        AnswerCase{above + "1 ", Rejection::above_maximum},
+                        AnswerCase{above + "1 2", Rejection::not_a_number},
+                        AnswerCase{above + "1x", Rejection::not_a_number},
+                        AnswerCase{above + "1-", Rejection::not_a_number},
+                        AnswerCase{below + "1", Rejection::below_minimum},
+                        AnswerCase{below + "0", Rejection::below_minimum},
+                        AnswerCase{below + "8", Rejection::below_minimum},
+                        AnswerCase{below + "2468013579", Rejection::below_minimum},
+                        AnswerCase{below + std::string(70, '0'), Rejection::below_minimum},
+                        AnswerCase{"-17014118346046923173168730371588410572"
+                                   "9"
+                                   "0",
+                                   Rejection::below_minimum},
+                        AnswerCase{"-17014118346046923173168730371588410573"
+                                   "0"
+                                   "1",
+                                   Rejection::below_minimum},
+                        AnswerCase{"-" + std::string(39, '9') + "123", Rejection::below_minimum},
+                        AnswerCase{"-1" + std::string(39, '0'), Rejection::below_minimum},
+                        AnswerCase{"-1" + std::string(38, '0'), -nines(38) - 1},
+                        AnswerCase{"\u00a0" + below + "12\u2029", Rejection::below_minimum},
+                        AnswerCase{below + "1\t3", Rejection::not_a_number},
+                        AnswerCase{below + "1\u00e9", Rejection::not_a_number},
+                        AnswerCase{"170141183460469231731687303715884105727", max},
+                        AnswerCase{"+000170141183460469231731687303715884105727 ", max},
+                        AnswerCase{"170141183460469231731687303715884105726", max - 1},
+                        AnswerCase{"-170141183460469231731687303715884105728", min},
+                        AnswerCase{"\u2000-00170141183460469231731687303715884105728\u3000", min},
+                        AnswerCase{"-170141183460469231731687303715884105727", min + 1},
+                        AnswerCase{"17014118346046923173168730371588410572", max / 10},
+                        AnswerCase{"-17014118346046923173168730371588410572", min / 10})),
+    case_on_set<AnswerCase>);
 
 // None of the characters the rows' bounds make is white space or a digit: where one stands, the
 // answer is rejected, alone, beside a number, among white space and in a run.
-void expect_character_decided(const std::string& c, const Answer& expected) {
+void expect_character_decided(const ScannerKernels& set, const std::string& c,
+                              const Answer& expected) {
     std::string run;
     for (int i = 0; i < 20; ++i)
         run += c;
     for (const std::string& line : {c, "5" + c, c + "5", " -5 " + c + " ", "\u3000" + c + "\u00a0",
                                     "x" + run, "1" + run + "1", " " + run + "7 "}) {
-        expect_line_in_pieces(line, expected);
+        expect_line_in_pieces(set, line, expected);
     }
 }
 
-// Every lead at the ends of a row, with each continuation byte at its lowest and highest bound
-// and one past each, the others at their lowest or highest.
-TEST(AnswerScanner, DecidesEachRowOfUtf8AtItsBounds) {
-    for (const Utf8Row& row : utf8_rows) {
-        for (unsigned char lead : {row.first_lead, row.last_lead}) {
-            for (std::size_t position = 0; position < row.continuations.size(); ++position) {
+// Every lead at the ends of each row of well-formed sequences, with each byte after it at its
+// lowest and highest bound and one past each, the others at their lowest or highest.
+TEST_P(Scanner, DecidesEachRowOfUtf8AtItsBounds) {
+    for (const WellFormedRow& row : well_formed_rows) {
+        for (unsigned char lead : row.bytes[0]) {
+            for (std::size_t position = 1; position < row.length; ++position) {
                 for (std::size_t others : {0, 1}) {
-                    const auto [lowest, highest] = row.continuations[position];
+                    const auto [lowest, highest] = row.bytes[position];
                     for (int byte : {lowest - 1, +lowest, +highest, highest + 1}) {
                         std::string c(1, static_cast<char>(lead));
-                        for (std::size_t k = 0; k < row.continuations.size(); ++k) {
-                            c += static_cast<char>(k == position ? byte
-                                                                 : row.continuations[k][others]);
-                        }
-                        const bool valid = byte >= lowest && byte <= highest;
+                        for (std::size_t k = 1; k < row.length; ++k)
+                            c += static_cast<char>(k == position ? byte : row.bytes[k][others]);
                         expect_character_decided(
-                            c, valid ? Answer{Rejection::not_a_number} : Answer{NotUtf8{}});
+                            GetParam(), c,
+                            decode(c) ? Answer{Rejection::not_a_number} : Answer{NotUtf8{}});
                     }
                 }
             }
@@ -488,9 +490,29 @@ TEST(AnswerScanner, DecidesEachRowOfUtf8AtItsBounds) {
     }
 }
 
+// The table of well-formed sequences is the encoding's: its rows cover every code point but the
+// surrogates, in order, and each row's first and last code point encode to its lowest and highest
+// bytes.
+TEST(Utf8Reference, WellFormedRowsAreTheEncodingOfTheirCodePoints) {
+    char32_t next = 0;
+    for (const WellFormedRow& row : well_formed_rows) {
+        EXPECT_EQ(row.first, next == 0xD800 ? char32_t{0xE000} : next);
+        next = row.last + 1;
+        const std::string lowest = utf8(row.first);
+        const std::string highest = utf8(row.last);
+        ASSERT_EQ(lowest.size(), row.length);
+        ASSERT_EQ(highest.size(), row.length);
+        for (std::size_t k = 0; k < row.length; ++k) {
+            EXPECT_EQ(static_cast<unsigned char>(lowest[k]), row.bytes[k][0]) << static_cast<unsigned>(row.first);
+            EXPECT_EQ(static_cast<unsigned char>(highest[k]), row.bytes[k][1]) << static_cast<unsigned>(row.last);
+        }
+    }
+    EXPECT_EQ(next, 0x110000u);
+}
+
 // The bytes that lead no sequence: the leads just outside the rows, those above them and the
 // continuation bytes, each also followed by continuation bytes that a lead could have taken.
-TEST(AnswerScanner, FailsOnBytesThatLeadNoSequence) {
+TEST_P(Scanner, FailsOnBytesThatLeadNoSequence) {
     std::vector<int> bytes = {0x80, 0x81, 0xBE, 0xBF, 0xC0, 0xC1};
     for (int byte = 0xF5; byte <= 0xFF; ++byte)
         bytes.push_back(byte);
@@ -498,41 +520,15 @@ TEST(AnswerScanner, FailsOnBytesThatLeadNoSequence) {
         const std::string alone(1, static_cast<char>(byte));
         for (const std::string& c : {alone, alone + "\x80", alone + "\xbf\xbf",
                                      alone + "\x80\x80\x80", alone + "\x8f\xbf\xbf\xbf"}) {
-            expect_character_decided(c, NotUtf8{});
+            expect_character_decided(GetParam(), c, NotUtf8{});
         }
     }
-}
-
-// The decision of a line of valid code points, line feed excluded, found another way than the
-// scanner's: the text trimmed of listed white space, then a sign and digits, whose magnitude is
-// compared with the range's as a string of the same length.
-Answer reference_answer(std::u32string_view text) {
-    while (!text.empty() && is_reference_white_space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_reference_white_space(text.back()))
-        text.remove_suffix(1);
-    if (text.empty()) return Rejection::blank;
-    const bool negative = text.front() == U'-';
-    if (negative || text.front() == U'+') text.remove_prefix(1);
-    std::string digits;
-    for (char32_t c : text) {
-        if (c < U'0' || c > U'9') return Rejection::not_a_number;
-        if (!digits.empty() || c != U'0') digits += static_cast<char>(c);
-    }
-    if (text.empty()) return Rejection::not_a_number;
-    const std::string limit = negative ? above : above.substr(0, above.size() - 1) + "7";
-    if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
-        return negative ? Rejection::below_minimum : Rejection::above_maximum;
-    Int128 value = 0;
-    for (char digit : digits)
-        value = negative ? value * 10 - (digit - '0') : value * 10 + (digit - '0');
-    return value;
 }
 
 // Every character one bit away from a white-space code point, a digit or a sign that is encoded
 // in as many bytes (so that a lead or continuation byte decoded with a bit too few or too many
 // would meet it), before and after a number: decided as what it is.
-TEST(AnswerScanner, DecidesCharactersOneBitFromThoseThatMatter) {
+TEST_P(Scanner, DecidesCharactersOneBitFromThoseThatMatter) {
     std::vector<char32_t> matter = reference_white_space();
     for (char32_t c : U"0123456789+-\n")
         if (c != 0) matter.push_back(c);
@@ -547,7 +543,7 @@ TEST(AnswerScanner, DecidesCharactersOneBitFromThoseThatMatter) {
                  {std::u32string{c} + U"5", U"5" + std::u32string{c},
                   U" " + std::u32string{c} + U"-42 ", U"\u3000-42" + std::u32string{c} + U"\u00a0",
                   std::u32string{c, c} + U"+7", U"+7" + std::u32string{c, c}}) {
-                expect_line_in_pieces(utf8(text), reference_answer(text));
+                expect_line_in_pieces(GetParam(), utf8(text), reference_answer(text));
             }
         }
     }
@@ -556,7 +552,7 @@ TEST(AnswerScanner, DecidesCharactersOneBitFromThoseThatMatter) {
 
 // Continuation bytes with no lead after a multi-byte character, white space or not, alone, in
 // runs and beside digits: the line is not UTF-8, even where the bytes repeat the character's own.
-TEST(AnswerScanner, FailsOnContinuationBytesAfterMultiByteCharacters) {
+TEST_P(Scanner, FailsOnContinuationBytesAfterMultiByteCharacters) {
     for (char32_t c : {U'\u0085', U'\u00a0', U'\u00e9', U'\u07ff', U'\u1680', U'\u2028', U'\u3000',
                        U'\u4e2d', U'\uffff', U'\U00010000', U'\U0001f641', U'\U0010ffff'}) {
         const std::string character = utf8(c);
@@ -572,7 +568,7 @@ TEST(AnswerScanner, FailsOnContinuationBytesAfterMultiByteCharacters) {
                  {"5" + character + stray, character + stray + "5", " " + character + stray + " 5",
                   "-5 " + character + stray + " ", "5" + run + stray, run + stray + "7",
                   "x" + run + stray, "00" + character + stray + "1"}) {
-                expect_line_in_pieces(line, NotUtf8{});
+                expect_line_in_pieces(GetParam(), line, NotUtf8{});
             }
         }
     }
@@ -647,10 +643,10 @@ std::u32string cut_to(const std::u32string& pattern, std::size_t size) {
     return text;
 }
 
-class AtEveryOffset : public testing::TestWithParam<std::size_t> {};
+class AtEveryOffset : public testing::TestWithParam<std::tuple<std::size_t, ScannerKernels>> {};
 
 TEST_P(AtEveryOffset, TheByteThatMattersIsDecidedInEveryPhaseOfTheBlocks) {
-    const std::size_t block = GetParam();
+    const auto& [block, set] = GetParam();
     const std::vector<Mark> all_marks = marks();
     for (const Surrounding& s : surroundings) {
         for (std::size_t offset = 0; offset <= 130; ++offset) {
@@ -671,7 +667,7 @@ TEST_P(AtEveryOffset, TheByteThatMattersIsDecidedInEveryPhaseOfTheBlocks) {
                 std::vector<std::size_t> cuts;
                 for (std::size_t cut = block; block != 0 && cut < input.size(); cut += block)
                     cuts.push_back(cut);
-                const Decided d = decide_in_pieces(input, cuts);
+                const Decided d = decide_in_pieces(set, input, cuts);
                 ASSERT_TRUE(d.answer == expected && d.taken == line.size() &&
                             d.complete == complete)
                     << testing::PrintToString(input) << " in pieces of " << block << ": "
@@ -683,6 +679,8 @@ TEST_P(AtEveryOffset, TheByteThatMattersIsDecidedInEveryPhaseOfTheBlocks) {
 }
 
 // 0: one piece.
-INSTANTIATE_TEST_SUITE_P(BlockSizes, AtEveryOffset, testing::Values(0, 8, 16, 32, 64));
+INSTANTIATE_TEST_SUITE_P(BlockSizes, AtEveryOffset,
+                         on_every_set(testing::Values<std::size_t>(0, 8, 16, 32, 64)),
+                         case_on_set<std::size_t>);
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel_sets.hpp"
@@ -26,19 +28,22 @@ namespace {
 // runs, its windows and its vectors, then ends.
 constexpr std::size_t run_bytes = 64 * 2 + 32 + 7;
 
-bool in_ascii_run(unsigned char byte, AsciiRun run) {
-    switch (run) {
-        case AsciiRun::zeros:
-            return byte == '0';
-        case AsciiRun::digits:
-            return byte >= '0' && byte <= '9';
-    }
-    return false;
-}
+// A run of zeros or of digits, told by the bytes it is made of.
+struct RunKind {
+    AsciiRun run;
+    const char* name;
+    std::string_view bytes;  // also repeated to fill a run
+};
 
-std::size_t plain_ascii_run_length(const std::vector<unsigned char>& bytes, AsciiRun run) {
+const std::array<RunKind, 2> run_kinds = {{
+    {AsciiRun::zeros, "zeros", "0"},
+    {AsciiRun::digits, "digits", "0123456789"},
+}};
+
+std::size_t plain_ascii_run_length(const std::vector<unsigned char>& bytes, const RunKind& kind) {
     std::size_t length = 0;
-    while (length < bytes.size() && in_ascii_run(bytes[length], run))
+    while (length < bytes.size() &&
+           kind.bytes.find(static_cast<char>(bytes[length])) != std::string_view::npos)
         ++length;
     return length;
 }
@@ -81,17 +86,17 @@ testing::AssertionResult agree_at_every_byte_value(std::vector<unsigned char> by
 
 // The run of zeros or digits that `bytes` begin with, measured whole and by the set's kernel alone,
 // against the plain run: the kernel takes its whole vectors.
-testing::AssertionResult ascii_runs_agree(const std::vector<unsigned char>& bytes, AsciiRun run,
-                                          const ScannerKernels& set) {
+testing::AssertionResult ascii_runs_agree(const std::vector<unsigned char>& bytes,
+                                          const RunKind& kind, const ScannerKernels& set) {
     const Buffer buffer(bytes);
-    const std::size_t plain = plain_ascii_run_length(bytes, run);
-    const std::size_t whole = ascii_run_length(buffer.begin(), buffer.end(), run, set);
-    const std::size_t kernel = set.ascii_run(buffer.begin(), buffer.end(), run);
+    const std::size_t plain = plain_ascii_run_length(bytes, kind);
+    const std::size_t whole = ascii_run_length(buffer.begin(), buffer.end(), kind.run, set);
+    const std::size_t kernel = set.ascii_run(buffer.begin(), buffer.end(), kind.run);
     const std::size_t vectors =
         set.vector_bytes == 0 ? 0 : plain / set.vector_bytes * set.vector_bytes;
     if (whole == plain && kernel == vectors) return testing::AssertionSuccess();
     return testing::AssertionFailure()
-           << set.name << ": a run of " << plain << " bytes, " << vectors
+           << set.name << ": a run of " << plain << " " << kind.name << ", " << vectors
            << " of them in whole vectors, measured as " << whole << ", by the kernel " << kernel
            << ", in " << bytes.size() << " bytes";
 }
@@ -101,21 +106,10 @@ std::size_t repeated_length_of(const std::vector<unsigned char>& bytes, std::siz
     return repeated_length(buffer.begin() + period, buffer.end(), period);
 }
 
-struct RunKind {
-    AsciiRun run;
-    const char* name;
-    std::string fill;  // the bytes of a run, repeated, so that each lane sees each of them
-};
-
-const std::array<RunKind, 2> run_kinds = {{
-    {AsciiRun::zeros, "zeros", "0"},
-    {AsciiRun::digits, "digits", "0123456789"},
-}};
-
 std::vector<unsigned char> filled(const RunKind& kind, std::size_t length) {
     std::vector<unsigned char> bytes(length);
     for (std::size_t i = 0; i < length; ++i)
-        bytes[i] = static_cast<unsigned char>(kind.fill[i % kind.fill.size()]);
+        bytes[i] = static_cast<unsigned char>(kind.bytes[i % kind.bytes.size()]);
     return bytes;
 }
 
@@ -126,53 +120,28 @@ TEST_P(AsciiRuns, EndAtEveryByteValueInEveryLane) {
     for (const RunKind& kind : run_kinds) {
         EXPECT_TRUE(agree_at_every_byte_value(filled(kind, run_bytes), 0,
                                               [&](const std::vector<unsigned char>& bytes) {
-                                                  return ascii_runs_agree(bytes, kind.run,
-                                                                          GetParam());
-                                              }))
-            << kind.name;
+                                                  return ascii_runs_agree(bytes, kind, GetParam());
+                                              }));
     }
 }
 
 TEST_P(AsciiRuns, EndWhereTheirBytesEnd) {
     for (const RunKind& kind : run_kinds) {
         for (std::size_t length = 0; length <= run_bytes; ++length)
-            ASSERT_TRUE(ascii_runs_agree(filled(kind, length), kind.run, GetParam())) << kind.name;
+            ASSERT_TRUE(ascii_runs_agree(filled(kind, length), kind, GetParam()));
     }
 }
 
-// A run that ends at every offset, by every byte value, wherever its bytes end after it.
+// A run that ends at every offset, by every byte value, which is the last of its bytes.
 TEST_P(AsciiRuns, EndAtEveryOffsetBeforeTheirBytesEnd) {
     for (const RunKind& kind : run_kinds) {
         for (std::size_t length = 1; length <= run_bytes; ++length) {
-            ASSERT_TRUE(agree_at_every_byte_value(filled(kind, length), length - 1,
-                                                  [&](const std::vector<unsigned char>& bytes) {
-                                                      return ascii_runs_agree(bytes, kind.run,
-                                                                              GetParam());
-                                                  }))
-                << kind.name;
+            ASSERT_TRUE(agree_at_every_byte_value(
+                filled(kind, length), length - 1, [&](const std::vector<unsigned char>& bytes) {
+                    return ascii_runs_agree(bytes, kind, GetParam());
+                }));
         }
     }
-}
-
-// The code point at `at` and its bytes, or none where the bytes there are not a whole sequence.
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
-
-Decoded decode(const std::vector<unsigned char>& bytes, std::size_t at) {
-    const unsigned char lead = bytes[at];
-    if (lead < 0x80) return {lead, 1};
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || at + length > bytes.size()) return {0, 0};
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((bytes[at + k] & 0xC0) != 0x80) return {0, 0};
-        c = c << 6 | (bytes[at + k] & 0x3F);
-    }
-    constexpr std::array<char32_t, 5> lowest = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < lowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-    return {c, length};
 }
 
 // Where the twin of the vector run, which never decodes, may end in `bytes`: 0, then after each
@@ -181,9 +150,10 @@ Decoded decode(const std::vector<unsigned char>& bytes, std::size_t at) {
 std::vector<std::size_t> plain_white_space_ends(const std::vector<unsigned char>& bytes) {
     std::vector<std::size_t> ends = {0};
     while (ends.back() < bytes.size()) {
-        const Decoded d = decode(bytes, ends.back());
-        if (d.length == 0 || !is_reference_white_space(d.code_point)) break;
-        ends.push_back(ends.back() + d.length);
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::optional<DecodedCodePoint> c = decode_at(text, ends.back());
+        if (!c || !is_reference_white_space(c->value)) break;
+        ends.push_back(ends.back() + c->length);
     }
     return ends;
 }
@@ -215,7 +185,7 @@ testing::AssertionResult white_space_runs_agree(const std::vector<unsigned char>
     return white_space_runs_agree(buffer.begin(), buffer.end(), plain_white_space_ends(bytes), set);
 }
 
-// Runs of ASCII white space, each of its forms in every lane.
+// Runs of ASCII white space of all its forms.
 std::vector<unsigned char> ascii_white_space(std::size_t length) {
     const std::string fill = "\t \v\f \r  ";
     std::vector<unsigned char> bytes(length);
@@ -330,8 +300,9 @@ TEST_P(WhiteSpaceRuns, StopAtEveryFormOneBitAway) {
 // them are read to.
 constexpr std::size_t window = 64;
 
-// `length` bytes of white space of one kind, whole code points ending exactly there: ASCII, or
-// multi-byte forms, the three-byte ones in turn, so that no run of one code point is skipped.
+// `length` bytes of white space, whole code points ending exactly there: ASCII, or the three-byte
+// forms in turn, so that no run of one code point is skipped, after a U+00A0 or a space where
+// the length is not a multiple of three.
 std::vector<unsigned char> white_space_filler(bool ascii, std::size_t length) {
     if (ascii) return ascii_white_space(length);
     std::vector<std::string> three_bytes;

@@ -1,5 +1,6 @@
-// Every vector kernel of UTF-8 that this machine runs, alone and handing over to the portable
-// tail, and the portable path alone, against the check of one byte at a time: on every pair of
+// The UTF-8 check of each set of kernels that this machine runs, its vector kernel alone and
+// handing over to the portable tail, or the portable path alone, against the check of one byte at
+// a time: on every pair of
 // bytes anywhere in two blocks, on every three- and four-byte lead with the bounds of the bytes
 // after it, on sequences cut by a block's end, and on random text that is nearly UTF-8.
 #include "answer_scanner/kernels.hpp"
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "answer_scanner/utf8_check.hpp"
+#include "kernel_sets.hpp"
 #include "utf8_reference.hpp"
 
 namespace {
@@ -29,38 +31,29 @@ struct Checker {
     bool whole_range;
 };
 
-std::vector<Checker> kernels_alone() {
-    std::vector<Checker> checkers;
-    for (const ScannerKernels& k : kernels_of_this_machine())
-        if (k.vector_bytes != 0)
-            checkers.push_back({k.name, k.vector_bytes, k.check_utf8_blocks, false});
-    return checkers;
+// The set's kernel alone, where it has one.
+std::vector<Checker> kernel_alone(const ScannerKernels& set) {
+    if (set.vector_bytes == 0) return {};
+    return {{set.name, set.vector_bytes, set.check_utf8_blocks, false}};
 }
 
-std::vector<Checker> whole_ranges() {
-    std::vector<Checker> checkers;
-    for (const ScannerKernels& k : kernels_of_this_machine()) {
-        // The portable set's is a nominal block, as long as the shortest kernel's.
-        if (k.vector_bytes == 0)
-            checkers.push_back({k.name, 16, k.check_utf8_blocks, true});
-        else
-            checkers.push_back({std::string(k.name) + " then the portable tail", k.vector_bytes,
-                                k.check_utf8_blocks, true});
-    }
-    return checkers;
+// Utf8Check::take_bytes with the set's kernel; the portable set's block is a nominal one, as long
+// as the shortest kernel's.
+Checker whole_range(const ScannerKernels& set) {
+    if (set.vector_bytes == 0) return {set.name, 16, set.check_utf8_blocks, true};
+    return {std::string(set.name) + " then the portable tail", set.vector_bytes,
+            set.check_utf8_blocks, true};
 }
 
-// The kernels alone and the portable path, for inputs that no tail follows.
-std::vector<Checker> kernels_and_portable() {
-    std::vector<Checker> checkers = kernels_alone();
-    checkers.push_back(whole_ranges().back());
-    return checkers;
+// The kernel alone or, in the portable set, which has none, the portable path, for inputs that
+// no tail follows.
+Checker kernel_or_portable(const ScannerKernels& set) {
+    return set.vector_bytes == 0 ? whole_range(set) : kernel_alone(set).front();
 }
 
-std::vector<Checker> every_checker() {
-    std::vector<Checker> checkers = kernels_alone();
-    for (const Checker& c : whole_ranges())
-        checkers.push_back(c);
+std::vector<Checker> every_checker(const ScannerKernels& set) {
+    std::vector<Checker> checkers = kernel_alone(set);
+    checkers.push_back(whole_range(set));
     return checkers;
 }
 
@@ -144,23 +137,22 @@ Utf8Check after(const Bytes& bytes) {
 // depends only on the mark and the byte after it, which is where a sequence that the mark leaves
 // unfinished fails.
 template <typename SetMark>
-void expect_marks_everywhere(std::size_t mark_size, std::size_t marks,
+void expect_marks_everywhere(const ScannerKernels& set, std::size_t mark_size, std::size_t marks,
                              std::vector<std::size_t> (*places)(std::size_t block),
                              SetMark set_mark) {
-    for (const Checker& c : kernels_and_portable()) {
-        const std::size_t size = 2 * c.block;
-        for (Around around : both_surroundings) {
-            for (std::size_t place : places(c.block)) {
-                const Bytes before = text(place, around);
-                const Utf8Check state = after(before);
-                Bytes line = before + Bytes(mark_size) + text(size - place - mark_size, around);
-                const std::size_t judged = std::min(mark_size + 1, size - place);
-                for (std::size_t mark = 0; mark < marks; ++mark) {
-                    set_mark(&line[place], mark);
-                    const std::size_t valid =
-                        valid_prefix(state, &line[place], judged) == judged ? size : place;
-                    if (!agrees(c, line.data(), size, valid)) break;
-                }
+    const Checker c = kernel_or_portable(set);
+    const std::size_t size = 2 * c.block;
+    for (Around around : both_surroundings) {
+        for (std::size_t place : places(c.block)) {
+            const Bytes before = text(place, around);
+            const Utf8Check state = after(before);
+            Bytes line = before + Bytes(mark_size) + text(size - place - mark_size, around);
+            const std::size_t judged = std::min(mark_size + 1, size - place);
+            for (std::size_t mark = 0; mark < marks; ++mark) {
+                set_mark(&line[place], mark);
+                const std::size_t valid =
+                    valid_prefix(state, &line[place], judged) == judged ? size : place;
+                if (!agrees(c, line.data(), size, valid)) break;
             }
         }
     }
@@ -173,8 +165,11 @@ std::vector<std::size_t> every_place_of_two_blocks(std::size_t block) {
     return places;
 }
 
-TEST(Utf8Kernels, AgreeOnEveryPairOfBytesAtEveryPlaceOfTwoBlocks) {
-    expect_marks_everywhere(2, 256 * 256, every_place_of_two_blocks,
+class Utf8Kernels : public testing::TestWithParam<ScannerKernels> {};
+INSTANTIATE_TEST_SUITE_P(EverySet, Utf8Kernels, every_set(), set_name);
+
+TEST_P(Utf8Kernels, AgreeOnEveryPairOfBytesAtEveryPlaceOfTwoBlocks) {
+    expect_marks_everywhere(GetParam(), 2, 256 * 256, every_place_of_two_blocks,
                             [](unsigned char* at, std::size_t pair) {
                                 at[0] = static_cast<unsigned char>(pair >> 8);
                                 at[1] = static_cast<unsigned char>(pair);
@@ -186,10 +181,10 @@ std::vector<std::size_t> places_across_a_block_end(std::size_t block) {
     return {0, block / 2, block - 3, block - 2, block - 1};
 }
 
-TEST(Utf8Kernels, AgreeOnEveryLongLeadWithEverySecondByteAndTheBoundsOfTheRest) {
+TEST_P(Utf8Kernels, AgreeOnEveryLongLeadWithEverySecondByteAndTheBoundsOfTheRest) {
     constexpr std::array<unsigned char, 4> bounds = {0x7F, 0x80, 0xBF, 0xC0};
     constexpr std::size_t leads = 0xF4 - 0xE0 + 1;
-    expect_marks_everywhere(4, leads * 256 * 16, places_across_a_block_end,
+    expect_marks_everywhere(GetParam(), 4, leads * 256 * 16, places_across_a_block_end,
                             [&](unsigned char* at, std::size_t mark) {
                                 at[0] = static_cast<unsigned char>(0xE0 + mark / (256 * 16));
                                 at[1] = static_cast<unsigned char>(mark / 16 % 256);
@@ -218,8 +213,8 @@ std::vector<Bytes> sequences_to_cut() {
 // rest of the sequence or not, then ASCII or multi-byte text. Each line is checked whole, ended
 // at the cut, and ended one to four bytes after it, where the portable tail takes over from a
 // kernel.
-TEST(Utf8Kernels, AgreeOnSequencesCutByABlockEnd) {
-    for (const Checker& c : every_checker()) {
+TEST_P(Utf8Kernels, AgreeOnSequencesCutByABlockEnd) {
+    for (const Checker& c : every_checker(GetParam())) {
         const std::size_t cut_at = 2 * c.block;
         const std::size_t size = 3 * c.block;
         const std::array<std::size_t, 6> ends = {cut_at,     cut_at + 1, cut_at + 2,
@@ -282,10 +277,10 @@ Bytes nearly_utf8(std::mt19937& random) {
 }
 
 // Each line whole, cut short anywhere, and for Utf8Check split anywhere into two pieces.
-TEST(Utf8Kernels, AgreeOnRandomTextThatIsNearlyUtf8) {
+TEST_P(Utf8Kernels, AgreeOnRandomTextThatIsNearlyUtf8) {
     std::mt19937 random(27);
-    const std::vector<Checker> checkers = every_checker();
-    const std::vector<Checker> in_pieces = whole_ranges();
+    const std::vector<Checker> checkers = every_checker(GetParam());
+    const Checker in_pieces = whole_range(GetParam());
     for (int line_number = 0; line_number < 200000; ++line_number) {
         const Bytes line = nearly_utf8(random);
         const std::size_t size = random() % (line.size() + 1);
@@ -294,23 +289,21 @@ TEST(Utf8Kernels, AgreeOnRandomTextThatIsNearlyUtf8) {
             if (!agrees(c, line.data(), size, valid)) return;
         }
         const std::size_t split = random() % (size + 1);
-        for (const Checker& c : in_pieces) {
-            Utf8Check check;
-            const Bytes first(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(split));
-            const Bytes second(line.begin() + static_cast<std::ptrdiff_t>(split),
-                               line.begin() + static_cast<std::ptrdiff_t>(size));
-            const bool taken =
-                check.take_bytes(first.data(), first.data() + first.size(), c.kernel) &&
-                check.take_bytes(second.data(), second.data() + second.size(), c.kernel);
-            ASSERT_EQ(taken, valid == size) << c.name << " in pieces of " << split << " and "
-                                            << size - split << " on " << hex(line.data(), size);
-        }
+        Utf8Check check;
+        const Bytes first(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(split));
+        const Bytes second(line.begin() + static_cast<std::ptrdiff_t>(split),
+                           line.begin() + static_cast<std::ptrdiff_t>(size));
+        const bool taken =
+            check.take_bytes(first.data(), first.data() + first.size(), in_pieces.kernel) &&
+            check.take_bytes(second.data(), second.data() + second.size(), in_pieces.kernel);
+        ASSERT_EQ(taken, valid == size) << in_pieces.name << " in pieces of " << split << " and "
+                                        << size - split << " on " << hex(line.data(), size);
     }
 }
 
 // The sets that the machine has are all there, and the program runs the widest, so that none of
 // the tests of the sets passes for want of one.
-TEST(Utf8Kernels, ThisMachineHasItsSetsAndChoosesTheWidest) {
+TEST(KernelSets, ThisMachineHasItsSetsAndChoosesTheWidest) {
     std::vector<std::string> names;
     for (const ScannerKernels& k : kernels_of_this_machine())
         names.emplace_back(k.name);

@@ -1,9 +1,12 @@
-// UTF-8 as the tests know it: the encoding of code points, and what the check of one byte at a
-// time, Utf8Check::take_byte, makes of a range, and so what a kernel of utf8_blocks must answer
-// for it: the reference of the kernels' tests and fuzz target.
+// UTF-8 as the tests and the fuzz targets know it, each part written another way than the code
+// under test: the encoding of code points; their decoding by bit patterns, then judged by value;
+// Unicode's table of well-formed byte sequences; and what the check of one byte at a time,
+// Utf8Check::take_byte, makes of a range, and so what a kernel of utf8_blocks must answer for it.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,68 @@ inline std::string utf8(std::u32string_view text) {
         bytes += utf8(c);
     return bytes;
 }
+
+// The code point that the bytes from `at` begin with, and its length: decoded by the bit patterns
+// of its lead and continuation bytes alone, then refused by value where strict UTF-8 forbids it
+// (an overlong form, a surrogate, past U+10FFFF); none where the bytes there are not a whole
+// sequence.
+struct DecodedCodePoint {
+    char32_t value;
+    std::size_t length;
+};
+
+inline std::optional<DecodedCodePoint> decode_at(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : lead >> 5 == 0x6  ? 2
+                               : lead >> 4 == 0xE  ? 3
+                               : lead >> 3 == 0x1E ? 4
+                                                   : 0;
+    if (length == 0 || at + length > bytes.size()) return std::nullopt;
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[at + k]);
+        if ((byte & 0xC0) != 0x80) return std::nullopt;
+        value = value << 6 | (byte & 0x3F);
+    }
+    constexpr std::array<char32_t, 5> smallest_of_length = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest_of_length[length]) return std::nullopt;
+    if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return std::nullopt;
+    return DecodedCodePoint{value, length};
+}
+
+// The code points of `bytes`, or none where they are not strict UTF-8.
+inline std::optional<std::u32string> decode(std::string_view bytes) {
+    std::u32string text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::optional<DecodedCodePoint> c = decode_at(bytes, at);
+        if (!c) return std::nullopt;
+        text += c->value;
+        at += c->length;
+    }
+    return text;
+}
+
+// The Unicode Standard's table of well-formed UTF-8 byte sequences (its Table 3-7): each row's
+// code points, and the bounds of each of their bytes.
+struct WellFormedRow {
+    char32_t first;
+    char32_t last;
+    std::size_t length;
+    std::array<std::array<unsigned char, 2>, 4> bytes;  // lowest and highest, in order
+};
+
+inline constexpr std::array<WellFormedRow, 9> well_formed_rows = {{
+    {0x0000, 0x007F, 1, {{{0x00, 0x7F}}}},
+    {0x0080, 0x07FF, 2, {{{0xC2, 0xDF}, {0x80, 0xBF}}}},
+    {0x0800, 0x0FFF, 3, {{{0xE0, 0xE0}, {0xA0, 0xBF}, {0x80, 0xBF}}}},
+    {0x1000, 0xCFFF, 3, {{{0xE1, 0xEC}, {0x80, 0xBF}, {0x80, 0xBF}}}},
+    {0xD000, 0xD7FF, 3, {{{0xED, 0xED}, {0x80, 0x9F}, {0x80, 0xBF}}}},
+    {0xE000, 0xFFFF, 3, {{{0xEE, 0xEF}, {0x80, 0xBF}, {0x80, 0xBF}}}},
+    {0x10000, 0x3FFFF, 4, {{{0xF0, 0xF0}, {0x90, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}}},
+    {0x40000, 0xFFFFF, 4, {{{0xF1, 0xF3}, {0x80, 0xBF}, {0x80, 0xBF}, {0x80, 0xBF}}}},
+    {0x100000, 0x10FFFF, 4, {{{0xF4, 0xF4}, {0x80, 0x8F}, {0x80, 0xBF}, {0x80, 0xBF}}}},
+}};
 
 // The bytes from `at` that the check takes, from the given state, before one cannot stand
 // where it is.

@@ -100,3 +100,7 @@ std::span<const ScannerKernels> kernels_of_this_machine() {
 }
 
 #endif
+
+const ScannerKernels& chosen_kernels() {
+    return kernels_of_this_machine().front();
+}

@@ -1,12 +1,12 @@
 // The answer scanner's vector kernels, one record to each set of lanes.hpp, and the choice of the
-// set that the program runs, made once for every kernel: the widest this machine has. The runs
-// (runs.hpp) and the UTF-8 check (utf8_check.hpp) take the chosen set's kernels unless told
-// another, which the tests and the fuzz targets do with each set of kernels_of_this_machine().
+// set that the program runs, made once for every kernel: the widest this machine has. The scanner,
+// and through it the runs (runs.hpp) and the UTF-8 check (utf8_check.hpp), take the set they are
+// given; the program gives them the chosen one, the tests each of kernels_of_this_machine().
 //
 // Every kernel takes bytes from `at`, which begins a code point, never reads a byte from `end` on,
-// and leaves the bytes past where it stops to its caller, which takes them one at a time: a
-// kernel's job is only to leave it few. The portable set has no vectors and leaves it all: its
-// runs take no byte and its check no block, so that the callers' own loops are the portable code.
+// and leaves the bytes past where it stops to its caller's own loops: a kernel's job is only to
+// leave them few. The portable set has no vectors and leaves them all: its runs take no byte and
+// its check no block, so that the callers' loops are the portable code.
 #pragma once
 
 #include <cstddef>
@@ -33,9 +33,5 @@ struct ScannerKernels {
 // The sets this machine runs, the widest first, the portable one last.
 std::span<const ScannerKernels> kernels_of_this_machine();
 
-// The set the program runs: the first of kernels_of_this_machine(), chosen once. Inline, as the
-// program asks for it once a line at least.
-inline const ScannerKernels& chosen_kernels() {
-    static const ScannerKernels& chosen = kernels_of_this_machine().front();
-    return chosen;
-}
+// The set the program runs: the first of kernels_of_this_machine().
+const ScannerKernels& chosen_kernels();

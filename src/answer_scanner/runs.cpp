@@ -17,27 +17,26 @@ bool in_run(unsigned char byte, AsciiRun run) {
     return false;
 }
 
-// The runs, by the kernels that `set()` gives, which it is asked for only once a run has begun.
-template <typename Set>
-std::size_t measure_ascii_run(const unsigned char* at, const unsigned char* end, AsciiRun run,
-                              Set set) {
-    // Most bytes of a short answer begin no run: they are told apart before the set is looked up
-    // or any vector loaded (bench/README.md, the long answers' later variants: the row of short
-    // answers beside `runs-without-first-byte-test`).
+}  // namespace
+
+std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
+                             const ScannerKernels& kernels) {
+    // Most bytes of a short answer begin no run: they are told apart before any vector is loaded
+    // (bench/README.md, the long answers' later variants: the row of short answers beside
+    // `runs-without-first-byte-test`).
     if (at == end || !in_run(*at, run)) return 0;
     const unsigned char* const start = at;
-    at += set().ascii_run(at, end, run);
+    at += kernels.ascii_run(at, end, run);
     while (at != end && in_run(*at, run))
         ++at;
     return static_cast<std::size_t>(at - start);
 }
 
-template <typename Set>
-std::size_t measure_white_space_run(const unsigned char* at, const unsigned char* end, Set set) {
+std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
+                                   const ScannerKernels& kernels) {
     // Most bytes of a short answer begin no run of white space either: they too are told apart
-    // before the set is looked up or any vector loaded (bench/README.md, the long answers' later
-    // variants: the rows of short answers and of short rejected answers beside
-    // `runs-without-first-byte-test`).
+    // before any vector is loaded (bench/README.md, the long answers' later variants: the rows of
+    // short answers and of short rejected answers beside `runs-without-first-byte-test`).
     if (at == end || !may_begin_white_space(*at)) return 0;
     const unsigned char* const start = at;
     if (*at >= 0x80) {
@@ -49,35 +48,13 @@ std::size_t measure_white_space_run(const unsigned char* at, const unsigned char
         at += first;
         at += repeated_length(at, end, first);
     }
-    at += set().white_space_run(at, end);
+    at += kernels.white_space_run(at, end);
     while (at != end) {
         const std::size_t length = white_space_length(at, end);
         if (length == 0) break;
         at += length;
     }
     return static_cast<std::size_t>(at - start);
-}
-
-}  // namespace
-
-std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run) {
-    return measure_ascii_run(at, end, run, chosen_kernels);
-}
-
-std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
-                             const ScannerKernels& kernels) {
-    return measure_ascii_run(at, end, run,
-                             [&kernels]() -> const ScannerKernels& { return kernels; });
-}
-
-std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end) {
-    return measure_white_space_run(at, end, chosen_kernels);
-}
-
-std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
-                                   const ScannerKernels& kernels) {
-    return measure_white_space_run(at, end,
-                                   [&kernels]() -> const ScannerKernels& { return kernels; });
 }
 
 // A long line of white space may be a run of one multi-byte code point, whose copies are compared

@@ -2,8 +2,8 @@
 // white space around the number, zeros before its first significant digit, digits once it has
 // left the range, and repeats of a multi-byte white-space code point.
 //
-// A run is measured by a set's kernels (kernels.hpp), the chosen one unless the caller names
-// another, as far as they take it: in vectors, a window of 64 bytes to a test, and the last bytes
+// A run is measured by the kernels of the set its caller gives (kernels.hpp), as far as they take
+// it: in vectors, a window of 64 bytes to a test, and the last bytes
 // of white space in a window of their own; the rest a byte at a time, and white space a code point
 // at a time, which is all the portable set does.
 #pragma once
@@ -12,9 +12,7 @@
 
 #include "answer_scanner/kernels.hpp"
 
-// How many bytes from `at` on are zeros, or digits. The chosen set, or the one given, is looked
-// up only where a run begins.
-std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run);
+// How many bytes from `at` on are zeros, or digits.
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
                              const ScannerKernels& kernels);
 
@@ -22,7 +20,6 @@ std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, 
 // any mix (white_space.hpp), ASCII or not: a run may begin with any of them. It never takes part
 // of a sequence, nor reads a byte from `end` on, so a form cut by `end` is left whole to the
 // caller.
-std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end);
 std::size_t white_space_run_length(const unsigned char* at, const unsigned char* end,
                                    const ScannerKernels& kernels);
 

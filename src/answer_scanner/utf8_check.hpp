@@ -2,13 +2,12 @@
 // nothing above U+10FFFF, no stray or missing continuation byte.
 //
 // The check keeps only the sequence under way: how many continuation bytes are still to come and
-// the bounds of the next one. Bytes come one at a time, where the caller needs each (to decode a
-// code point, or to stop at a line feed), or as a whole range, which is checked in blocks by a
-// vector kernel where the machine has one (utf8_blocks.hpp) and a word of ASCII at a time
-// otherwise.
+// the bounds of the next one. Bytes come one at a time where the caller decodes a code point from
+// them, or as a whole range, which is checked in blocks by a set's vector kernel (utf8_blocks.hpp)
+// and after them, or where the set has none, a word of ASCII or a whole sequence at a time.
 #pragma once
 
-#include "answer_scanner/kernels.hpp"
+#include "answer_scanner/utf8_blocks.hpp"
 
 class Utf8Check {
   public:
@@ -16,10 +15,8 @@ class Utf8Check {
     bool take_byte(unsigned char byte);
 
     // Takes the bytes of [at, end), their whole blocks by `blocks`; false when one of them cannot
-    // stand where it is, after which the check's state means nothing. The program leaves
-    // `blocks` to the chosen set; the tests name each set's in turn.
-    bool take_bytes(const unsigned char* at, const unsigned char* end,
-                    Utf8BlocksCheck blocks = chosen_kernels().check_utf8_blocks);
+    // stand where it is, after which the check's state means nothing.
+    bool take_bytes(const unsigned char* at, const unsigned char* end, Utf8BlocksCheck blocks);
 
     // Whether a sequence has begun and not ended.
     bool mid_sequence() const { return continuations_ != 0; }

@@ -503,8 +503,10 @@ TEST(Utf8Reference, WellFormedRowsAreTheEncodingOfTheirCodePoints) {
         ASSERT_EQ(lowest.size(), row.length);
         ASSERT_EQ(highest.size(), row.length);
         for (std::size_t k = 0; k < row.length; ++k) {
-            EXPECT_EQ(static_cast<unsigned char>(lowest[k]), row.bytes[k][0]) << static_cast<unsigned>(row.first);
-            EXPECT_EQ(static_cast<unsigned char>(highest[k]), row.bytes[k][1]) << static_cast<unsigned>(row.last);
+            EXPECT_EQ(static_cast<unsigned char>(lowest[k]), row.bytes[k][0])
+                << static_cast<unsigned>(row.first);
+            EXPECT_EQ(static_cast<unsigned char>(highest[k]), row.bytes[k][1])
+                << static_cast<unsigned>(row.last);
         }
     }
     EXPECT_EQ(next, 0x110000u);

@@ -18,6 +18,9 @@ bool in_run(unsigned char byte, AsciiRun run) {
 }
 
 // The runs, by the kernels that `set()` gives, which it is asked for only once a run has begun.
+// A long run takes far fewer instructions in the kernels' vectors than a byte or a code point at a
+// time (bench/README.md, the long answers' instructions per byte: the rows of spaces, zeros, nines
+// and mixed white space beside `runs-byte-at-a-time`).
 template <typename Set>
 std::size_t measure_ascii_run(const unsigned char* at, const unsigned char* end, AsciiRun run,
                               Set set) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures whole dialogues against floors built here, and prints the figures:
+# Measures whole dialogues, of the program built optimised in build-bench/, against floors built
+# there too, and prints the figures:
 #   rows     a piped session 0, 0, 0, ROWS (rows of zero terms), to /dev/null and into a pipe;
 #   cycles   about ROWS / 181 cycles of 1, 1, 2, 1000 (181 rows of real terms each), to
 #            /dev/null and into a pipe;

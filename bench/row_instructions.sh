@@ -2,8 +2,9 @@
 # Counts the instructions a table row costs, with callgrind, against the instructions the floor
 # (bench/line_floor.cpp) spends on each of its writes of the same bytes. Timings on a shared
 # machine vary from run to run; an instruction count does not, so a change to a row can be judged
-# by it to the instruction. Each figure is a long run less a short one of the same kind, divided
-# by the rows between them, so that start-up, prompts and exit cancel out:
+# by it to the instruction, and its time then checked with bench/dialogue.sh. Each figure is a long
+# run less a short one of the same kind, divided by the rows between them, so that start-up,
+# prompts and exit cancel out:
 #   real     cycles of 1, 1, 2, 1000: terms up to 2^127, both ends equal (deviation 0);
 #   unequal  cycles of 3, 5, 7, 1000: deviation 0.125, so every row has two texts;
 #   zero     0, 0, 0 and a long quantity: a repeated term, the text laid out once.

@@ -3,9 +3,11 @@
 // left the range, and repeats of a multi-byte white-space code point.
 //
 // A run is measured by the kernels of the set its caller gives (kernels.hpp), as far as they take
-// it: in vectors, a window of 64 bytes to a test, and the last bytes
-// of white space in a window of their own; the rest a byte at a time, and white space a code point
-// at a time, which is all the portable set does.
+// it, and the rest here: zeros and digits a byte at a time, white space a code point at a time. A
+// run of white space that begins with a multi-byte code point has the copies of it that follow
+// compared with it first, 32 bytes to a test (repeated_length), before the kernel is called: with
+// the portable set, whose kernels take no byte, those copies are all of a run that is not taken
+// one at a time.
 #pragma once
 
 #include <cstddef>

@@ -66,6 +66,11 @@ instructions_per_byte() {
     instructions "$@" <"$file" | awk -v bytes="$bytes" '{ printf "%.3f", $1 / bytes }'
 }
 
+# The UTF-8 of U+3000 and U+00A0 as bytes: bash's \u escapes follow the locale, and under LC_ALL=C
+# give the six characters of the escape instead.
+ideographic_space=$'\xe3\x80\x80'
+no_break_space=$'\xc2\xa0'
+
 # write_answer KIND BYTES ANSWER_TEXT: an answer of KIND (bench/long_answers.sh's header lists
 # them) of BYTES bytes, give or take the few that end it or a code point cut at the end, on
 # standard output; ANSWER_TEXT is bench/answer_text.c built, which makes the random ones from a
@@ -75,9 +80,13 @@ write_answer() {
     case $kind in
         spaces) { run_of "$bytes" ' ' && printf '7\n'; } ;;
         zeros) { run_of "$bytes" '0' && printf '7\n'; } ;;
-        ideographic) { repeated_text "$bytes" $'\u3000' && printf '7\n'; } ;;
-        mixed-space) { repeated_text "$bytes" $'\u00a0 \u3000\t' && printf '7\n'; } ;;
-        ideographic-nbsp) { repeated_text "$bytes" $'\u3000\u00a0' && printf '7\n'; } ;;
+        ideographic) { repeated_text "$bytes" "$ideographic_space" && printf '7\n'; } ;;
+        mixed-space) {
+            repeated_text "$bytes" "$no_break_space $ideographic_space"$'\t' && printf '7\n'
+        } ;;
+        ideographic-nbsp) {
+            repeated_text "$bytes" "$ideographic_space$no_break_space" && printf '7\n'
+        } ;;
         any-space) { "$answer_text" white-space "$bytes" && printf '7\n'; } ;;
         7-any-space) { printf '7' && "$answer_text" white-space $((bytes - 1)) && printf '\n'; } ;;
         nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;

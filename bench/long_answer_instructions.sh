@@ -20,7 +20,8 @@
 # PROGRAM and SSSE3_PROGRAM, when given and not empty, are counted in place of the program and the
 # variant built here: a build of another tree, say.
 # Usage: bench/long_answer_instructions.sh [PROGRAM [SSSE3_PROGRAM]]
-# (installs valgrind when missing). Status 1 over a budget.
+# (installs valgrind when missing). Status 1 over a budget, or when a kind's answer does not begin
+# with its first bytes, which the script then does not count.
 set -euo pipefail
 
 # Instructions per byte: the program's own kernels (AVX2), and the variant's (SSSE3).
@@ -34,6 +35,20 @@ ideographic-nbsp   1.556   4.596
 any-space          1.555   4.596
 prose              0.528   0.913
 mixed              1.179   2.737
+'
+
+# The first bytes of each kind's answer, in hex, which are those its name says in any locale; those
+# of any-space, prose and mixed are bench/answer_text.c's from its fixed seed.
+first_bytes='
+spaces             20 20 20 20
+zeros              30 30 30 30
+nines              39 39 39 39
+ideographic        e3 80 80 e3 80 80
+mixed-space        c2 a0 20 e3 80 80 09 c2 a0
+ideographic-nbsp   e3 80 80 c2 a0 e3 80 80
+any-space          e2 80 82 09 e3 80 80 0c
+prose              4f 66 20 66 72 6f 6d 3f
+mixed              c2 b2 f0 ab 8e 98 c7 8d
 '
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -58,7 +73,7 @@ mib=4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-over_budget=0
+status=0
 
 # within KIND SET FIGURE BUDGET: whether FIGURE is within BUDGET, saying so where it is not.
 within() {
@@ -71,17 +86,36 @@ within() {
     }'
 }
 
+# begins_as KIND FILE: whether FILE begins with KIND's first bytes, saying so where it does not.
+begins_as() {
+    local expected actual
+    expected=$(awk -v kind="$1" '$1 == kind { $1 = ""; print substr($0, 2) }' <<<"$first_bytes")
+    [ -n "$expected" ] || {
+        echo "$1 has no first bytes in the table" >&2
+        return 1
+    }
+    actual=$(head -c "$(wc -w <<<"$expected")" "$2" | od -An -v -tx1 | xargs)
+    [ "$actual" = "$expected" ] || {
+        echo "the answer of $1 begins with ${actual:-nothing}, not $expected" >&2
+        return 1
+    }
+}
+
 echo "answers of $mib MiB from a file; instructions per byte, by callgrind, and their budgets"
 printf '%-17s %8s %8s %8s %8s\n' kind AVX2 budget SSSE3 budget
 while read -r kind avx2_budget ssse3_budget; do
     [ -n "$kind" ] || continue
     write_answer "$kind" $((mib * 1024 * 1024)) "$build/answer_text" >"$work/answer"
+    begins_as "$kind" "$work/answer" || {
+        status=1
+        continue
+    }
     avx2_figure=$(instructions_per_byte "$work/answer" "$avx2")
     ssse3_figure=$(instructions_per_byte "$work/answer" "$ssse3")
     printf '%-17s %8s %8s %8s %8s\n' "$kind" "$avx2_figure" "$avx2_budget" "$ssse3_figure" \
         "$ssse3_budget"
-    within "$kind" AVX2 "$avx2_figure" "$avx2_budget" || over_budget=1
-    within "$kind" SSSE3 "$ssse3_figure" "$ssse3_budget" || over_budget=1
+    within "$kind" AVX2 "$avx2_figure" "$avx2_budget" || status=1
+    within "$kind" SSSE3 "$ssse3_figure" "$ssse3_budget" || status=1
 done <<<"$budgets"
 echo "measured at $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo "no commit")"
-exit "$over_budget"
+exit "$status"

@@ -81,6 +81,7 @@ write_answer() {
         spaces) { run_of "$bytes" ' ' && printf '7\n'; } ;;
         zeros) { run_of "$bytes" '0' && printf '7\n'; } ;;
         ideographic) { repeated_text "$bytes" "$ideographic_space" && printf '7\n'; } ;;
+        nbsp) { repeated_text "$bytes" "$no_break_space" && printf '7\n'; } ;;
         mixed-space) {
             repeated_text "$bytes" "$no_break_space $ideographic_space"$'\t' && printf '7\n'
         } ;;

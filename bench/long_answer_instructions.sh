@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Counts with callgrind the instructions per byte of long answers of 4 MiB from a file, of nine of
+# Counts with callgrind the instructions per byte of long answers of 4 MiB from a file, of ten of
 # bench/long_answers.sh's kinds, each the shape of one path of the answers' kernels:
 #   spaces, zeros, nines                       runs of one ASCII byte, the last past the range;
-#   ideographic                                copies of one multi-byte code point (U+3000);
+#   ideographic, nbsp                          copies of one multi-byte code point, U+3000 or U+00A0;
 #   mixed-space, ideographic-nbsp, any-space   windows of mixed forms: ASCII and multi-byte white
 #                                              space in turn, multi-byte forms with no ASCII byte
 #                                              among them, every white-space code point at random;
@@ -30,6 +30,7 @@ spaces             0.468   1.046
 zeros              0.253   0.381
 nines              0.318   0.558
 ideographic        0.617   0.615
+nbsp               0.599   0.597
 mixed-space        1.539   4.581
 ideographic-nbsp   1.556   4.596
 any-space          1.555   4.596
@@ -44,6 +45,7 @@ spaces             20 20 20 20
 zeros              30 30 30 30
 nines              39 39 39 39
 ideographic        e3 80 80 e3 80 80
+nbsp               c2 a0 c2 a0
 mixed-space        c2 a0 20 e3 80 80 09 c2 a0
 ideographic-nbsp   e3 80 80 c2 a0 e3 80 80
 any-space          e2 80 82 09 e3 80 80 0c

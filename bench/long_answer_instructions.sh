@@ -76,7 +76,7 @@ for ((i = 1; i < ${#sets[@]}; i++)); do
 done
 [ ${#patches[@]} -eq 0 ] || build_variants "$tree" "${patches[@]}" -- "${release[@]}"
 for ((i = 1; i < ${#sets[@]}; i++)); do
-    [ -n "${programs[$i]}" ] || programs[$i]="$tree/build/${variants[$i]}"
+    [ -n "${programs[$i]}" ] || programs[i]="$tree/build/${variants[$i]}"
 done
 mkdir -p "$build"
 cc -O2 -o "$build/answer_text" "$root/bench/answer_text.c"

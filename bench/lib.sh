@@ -23,32 +23,70 @@ run_micro_benchmark() {
     "$repo_root/build-bench/bench/$program" "$@"
 }
 
-# Copies the working tree, uncommitted changes included but no build folders, into TREE and
-# applies PATCH there with git apply, to build a variant of the program. Fails when the patch no
-# longer applies exactly, as git apply takes it, without fuzz; its words are then in TREE.log.
-copy_with_patch() {
-    local tree=$1 patch_file=$2
+# Copies the working tree, uncommitted changes included but no build folders, into TREE, to build
+# variants of the program there.
+copy_tree() {
+    local tree=$1
     rm -rf "$tree"
     mkdir -p "$tree"
     tar -C "$repo_root" --exclude='./build*' --exclude=./.git --exclude=./.cache -cf - . |
         tar -C "$tree" -xf -
-    # TREE lies inside the repository: the ceiling keeps git from taking the repository's root for
-    # the copy's, where it would apply the patch to the paths under TREE only.
-    GIT_CEILING_DIRECTORIES=$(dirname "$tree") git -C "$tree" apply "$patch_file" >"$tree.log" 2>&1
 }
 
-# Builds the variant of the program that PATCH makes, from a copy of the working tree in TREE
-# (copy_with_patch), into TREE/build with the given CMake arguments. Fails, naming the patch, when
-# it no longer applies.
+# apply_in_copy TREE [-R] PATCH: applies PATCH to the copy in TREE with git apply, or with -R takes
+# it back. Fails when the patch does not apply exactly, as git apply takes it, without fuzz; its
+# words are then in TREE.log.
+apply_in_copy() {
+    local tree=$1
+    shift
+    # TREE lies inside the repository: the ceiling keeps git from taking the repository's root for
+    # the copy's, where it would apply the patch to the paths under TREE only.
+    GIT_CEILING_DIRECTORIES=$(dirname "$tree") git -C "$tree" apply "$@" >"$tree.log" 2>&1
+}
+
+# A copy of the working tree in TREE (copy_tree) with PATCH applied (apply_in_copy).
+copy_with_patch() {
+    copy_tree "$1" && apply_in_copy "$1" "$2"
+}
+
+# build_variants TREE PATCH... -- CMAKE_ARGUMENT...: builds in turn the variants of the program that
+# the PATCHes make, in one copy of the working tree in TREE, into TREE/build with the CMake
+# arguments, and keeps each one's program as TREE/build/NAME, NAME its patch's name. Each variant
+# after the first takes the patch before back and its own on in the same copy, so that its build
+# compiles again the files the two change and links, not the whole program. The last patch is left
+# applied. Fails, naming the patch, when one no longer applies.
+build_variants() {
+    local tree=$1 patches=() patch_file applied=
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        patches+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    copy_tree "$tree"
+    for patch_file in "${patches[@]}"; do
+        if [ -n "$applied" ]; then
+            apply_in_copy "$tree" -R "$applied" || return 1
+        fi
+        apply_in_copy "$tree" "$patch_file" || {
+            echo "$(basename "$patch_file" .patch) no longer applies (see $tree.log): remake the" \
+                "patch or drop it" >&2
+            return 1
+        }
+        applied=$patch_file
+        [ -f "$tree/build/build.ninja" ] || cmake -S "$tree" -B "$tree/build" -G Ninja "$@" >&2 ||
+            return 1
+        cmake --build "$tree/build" --target tarvelle >&2 || return 1
+        cp "$tree/build/src/tarvelle" "$tree/build/$(basename "$patch_file" .patch)"
+    done
+}
+
+# Builds the variant of the program that PATCH makes, from a copy of the working tree in TREE, into
+# TREE/build with the given CMake arguments (build_variants).
 build_variant() {
     local tree=$1 patch_file=$2
     shift 2
-    copy_with_patch "$tree" "$patch_file" || {
-        echo "$(basename "$patch_file" .patch) no longer applies (see $tree.log): remake the patch" \
-            "or drop it" >&2
-        return 1
-    }
-    cmake -S "$tree" -B "$tree/build" -G Ninja "$@" >&2 && cmake --build "$tree/build" >&2
+    build_variants "$tree" "$patch_file" -- "$@"
 }
 
 # The instructions that COMMAND... runs in user space, counted by callgrind; its output is dropped,
@@ -66,6 +104,11 @@ instructions_per_byte() {
     instructions "$@" <"$file" | awk -v bytes="$bytes" '{ printf "%.3f", $1 / bytes }'
 }
 
+# The UTF-8 of U+3000 and U+00A0 as bytes: bash's \u escapes follow the locale, and under LC_ALL=C
+# give the six characters of the escape instead.
+ideographic_space=$'\xe3\x80\x80'
+no_break_space=$'\xc2\xa0'
+
 # write_answer KIND BYTES ANSWER_TEXT: an answer of KIND (bench/long_answers.sh's header lists
 # them) of BYTES bytes, give or take the few that end it or a code point cut at the end, on
 # standard output; ANSWER_TEXT is bench/answer_text.c built, which makes the random ones from a
@@ -75,9 +118,14 @@ write_answer() {
     case $kind in
         spaces) { run_of "$bytes" ' ' && printf '7\n'; } ;;
         zeros) { run_of "$bytes" '0' && printf '7\n'; } ;;
-        ideographic) { repeated_text "$bytes" $'\u3000' && printf '7\n'; } ;;
-        mixed-space) { repeated_text "$bytes" $'\u00a0 \u3000\t' && printf '7\n'; } ;;
-        ideographic-nbsp) { repeated_text "$bytes" $'\u3000\u00a0' && printf '7\n'; } ;;
+        ideographic) { repeated_text "$bytes" "$ideographic_space" && printf '7\n'; } ;;
+        nbsp) { repeated_text "$bytes" "$no_break_space" && printf '7\n'; } ;;
+        mixed-space) {
+            repeated_text "$bytes" "$no_break_space $ideographic_space"$'\t' && printf '7\n'
+        } ;;
+        ideographic-nbsp) {
+            repeated_text "$bytes" "$ideographic_space$no_break_space" && printf '7\n'
+        } ;;
         any-space) { "$answer_text" white-space "$bytes" && printf '7\n'; } ;;
         7-any-space) { printf '7' && "$answer_text" white-space $((bytes - 1)) && printf '\n'; } ;;
         nul) { head -c "$bytes" /dev/zero && printf '\n'; } ;;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Measures answers of MIB mebibytes (default 256) fed from a file, of twenty-four kinds. Runs:
+# Measures answers of MIB mebibytes (default 256) fed from a file, of twenty-five kinds. Runs:
 #   spaces       spaces, then 7             zeros        zeros, then 7
-#   ideographic  U+3000, then 7             nul          NUL bytes, then a line feed
+#   ideographic  U+3000, then 7             nbsp         U+00A0, then 7
+#   nul          NUL bytes, then a line feed
 #   nines        nines (out of range)       letters      letters, with no line feed at all
 #   invalid      letters, then a byte that is not UTF-8, then a line feed
 #   ones         "1 " repeated              space-tab    space and tab alternating, then 7
@@ -41,7 +42,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/bench/lib.sh"
-all_kinds=(spaces zeros ideographic nul nines letters invalid ones space-tab mixed-space
+all_kinds=(spaces zeros ideographic nbsp nul nines letters invalid ones space-tab mixed-space
     ideographic-nbsp any-space 7-any-space prose printable csv digits cyrillic cjk gothic mixed
     prose-invalid short-rejected short)
 variants=false

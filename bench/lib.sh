@@ -54,7 +54,8 @@ copy_with_patch() {
 # arguments, and keeps each one's program as TREE/build/NAME, NAME its patch's name. Each variant
 # after the first takes the patch before back and its own on in the same copy, so that its build
 # compiles again the files the two change and links, not the whole program. The last patch is left
-# applied. Fails, naming the patch, when one no longer applies.
+# applied. Fails, naming the patch, when one no longer applies, and when the one before no longer
+# comes off (see TREE.log).
 build_variants() {
     local tree=$1 patches=() patch_file applied=
     shift

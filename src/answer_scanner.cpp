@@ -80,10 +80,10 @@ const unsigned char* AnswerScanner::take_multi_byte(const unsigned char* at) {
     return at;
 }
 
-// Once the line is decided, only its line feed and whether it is UTF-8 up to there matter. The
-// set's vector kernel checks the blocks of such a rest in far fewer instructions than the check
-// without one (bench/README.md, the long answers' instructions per byte: the rows of text beside
-// `utf8-without-vectors`).
+// Once the line is decided, only its line feed and whether it is UTF-8 up to there matter. Where
+// the set has a vector kernel, it checks the blocks of such a rest in far fewer instructions than
+// the check without one (bench/README.md, the long answers' instructions per byte: the rows of text
+// beside `utf8-without-vectors`).
 std::size_t AnswerScanner::take_rest_of_line(const unsigned char* at, const unsigned char* end) {
     const auto* const line_feed = static_cast<const unsigned char*>(
         std::memchr(at, '\n', static_cast<std::size_t>(end - at)));

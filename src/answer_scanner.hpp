@@ -10,7 +10,8 @@
 // decided; any other character rejects it, and so does a sign or a digit in the wrong place.
 // Those few are told by their bytes: white space by its ASCII bytes or by the leads of its
 // multi-byte forms (white_space.hpp), whose code points alone are decoded. Once a line is rejected,
-// only UTF-8 and the line feed still matter, and the rest of the line is checked in blocks.
+// only UTF-8 and the line feed still matter, and the rest of the line is checked, in blocks where
+// the set of kernels the scanner is given has a kernel for them.
 // Runs that change nothing (white space around the number, its ASCII and multi-byte forms in any
 // mix, zeros before it, digits past the range) are measured as runs (runs.hpp), in the vectors of
 // the set of kernels the scanner is given where it has them.
@@ -42,7 +43,7 @@ using Answer = std::variant<Int128, Rejection, NotUtf8>;
 
 class AnswerScanner {
   public:
-    // Decides with the given set's kernels; the program gives it the chosen set's.
+    // Decides with the given set's kernels.
     explicit AnswerScanner(const ScannerKernels& kernels = chosen_kernels()) : kernels_(&kernels) {}
 
     // Takes bytes up to and including the first line feed and returns how many it took; the

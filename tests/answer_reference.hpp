@@ -1,7 +1,8 @@
 // The decision of an answer line found another way than the scanner's, from all of it at once:
 // its code points decoded (utf8_reference.hpp), trimmed of the white space that Unicode lists
 // (white_space_reference.hpp), then a sign and digits, whose magnitude is compared with the
-// range's as a string of the same length. The reference of the scanner's tests and fuzz target.
+// range's as a string of the same length and then built unsigned, where the scanner builds the
+// value toward its sign. The reference of the scanner's tests and fuzz target.
 #pragma once
 
 #include <optional>
@@ -32,10 +33,10 @@ inline Answer reference_answer(std::u32string_view text) {
                                             : "170141183460469231731687303715884105727";
     if (digits.size() > limit.size() || (digits.size() == limit.size() && digits > limit))
         return negative ? Rejection::below_minimum : Rejection::above_maximum;
-    Int128 value = 0;
+    UInt128 magnitude = 0;
     for (char digit : digits)
-        value = negative ? value * 10 - (digit - '0') : value * 10 + (digit - '0');
-    return value;
+        magnitude = magnitude * 10 + static_cast<unsigned>(digit - '0');
+    return static_cast<Int128>(negative ? 0 - magnitude : magnitude);
 }
 
 // The decision of a line's bytes, its line feed, which only ends it, included or not.

@@ -1,5 +1,6 @@
 // The decision of one answer line, from bytes that come whole or in pieces, by the scanner on each
-// set of kernels that this machine runs.
+// set of kernels that this machine runs; and the table of well-formed UTF-8 that the tests take
+// their bounds from.
 #include "answer_scanner.hpp"
 
 #include <gtest/gtest.h>
@@ -232,9 +233,9 @@ void expect_line_in_pieces(const ScannerKernels& set, const std::string& text,
 class Scanner : public testing::TestWithParam<ScannerKernels> {};
 INSTANTIATE_TEST_SUITE_P(EverySet, Scanner, every_set(), set_name);
 
-// Lines cut into pieces at every offset, in two pieces and in single bytes, come to what they
-// come to whole, and each takes exactly its own bytes: inside multi-byte white space, inside a
-// sequence, between the sign and the digits, before the line feed.
+// Lines cut into pieces at every offset, in two pieces and in single bytes, come to what the
+// reference makes of them, and each takes exactly its own bytes: inside multi-byte white space,
+// inside a sequence, between the sign and the digits, before the line feed.
 TEST_P(Scanner, DecidesLinesCutAnywhereAsWhole) {
     const std::vector<std::string> lines = {
         "\u3000\u00a0-42\u2029\r\n",
@@ -251,8 +252,7 @@ TEST_P(Scanner, DecidesLinesCutAnywhereAsWhole) {
     };
     for (const std::string& line : lines) {
         const std::string input = line + "99\n";  // the next line's bytes are left untaken
-        expect_in_pieces(GetParam(), input, line.size(),
-                         decide_in_pieces(GetParam(), input).answer);
+        expect_in_pieces(GetParam(), input, line.size(), reference_answer_of_line(line));
     }
 }
 
@@ -468,8 +468,8 @@ void expect_character_decided(const ScannerKernels& set, const std::string& c,
     }
 }
 
-// Every lead at the ends of each row of well-formed sequences, with each byte after it at its
-// lowest and highest bound and one past each, the others at their lowest or highest.
+// Every lead at the ends of each multi-byte row of well-formed sequences, with each byte after it
+// at its lowest and highest bound and one past each, the others at their lowest or highest.
 TEST_P(Scanner, DecidesEachRowOfUtf8AtItsBounds) {
     for (const WellFormedRow& row : well_formed_rows) {
         for (unsigned char lead : row.bytes[0]) {

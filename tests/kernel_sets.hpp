@@ -1,7 +1,7 @@
 // The sets of kernels this machine runs (kernels.hpp), as the parameter of the tests that run on
 // each: `INSTANTIATE_TEST_SUITE_P(EverySet, Suite, every_set(), set_name)`, or for a table of
 // cases, each on every set, `INSTANTIATE_TEST_SUITE_P(Table, Suite, on_every_set(cases),
-// case_on_set)`.
+// case_on_set<Case>)`.
 #pragma once
 
 #include <gtest/gtest.h>

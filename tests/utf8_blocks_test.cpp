@@ -1,8 +1,8 @@
 // The UTF-8 check of each set of kernels that this machine runs, its vector kernel alone and
 // handing over to the portable tail, or the portable path alone, against the check of one byte at
-// a time: on every pair of
-// bytes anywhere in two blocks, on every three- and four-byte lead with the bounds of the bytes
-// after it, on sequences cut by a block's end, and on random text that is nearly UTF-8.
+// a time: on every pair of bytes anywhere in two blocks, on every three- and four-byte lead with
+// the bounds of the bytes after it, on sequences cut by a block's end, and on random text that is
+// nearly UTF-8. And the sets this machine runs, and the choice among them (KernelSets).
 #include "answer_scanner/kernels.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -302,12 +304,24 @@ TEST_P(Utf8Kernels, AgreeOnRandomTextThatIsNearlyUtf8) {
 }
 
 // The sets that the machine has are all there, and the program runs the widest, so that none of
-// the tests of the sets passes for want of one.
+// the tests of the sets passes for want of one that the build compiled in. Under an emulated
+// processor, scripts/test-emulated-x86 names the sets that its model has (TARVELLE_EXPECTED_SETS,
+// space-separated, empty for none named), so that the probe of the processor is tested too;
+// elsewhere they are those the compiler's own probe finds.
 TEST(KernelSets, ThisMachineHasItsSetsAndChoosesTheWidest) {
     std::vector<std::string> names;
     for (const ScannerKernels& k : kernels_of_this_machine())
         names.emplace_back(k.name);
     std::vector<std::string> expected;
+    const char* const named = std::getenv("TARVELLE_EXPECTED_SETS");
+    if (named != nullptr && *named != '\0') {
+        std::istringstream words(named);
+        for (std::string name; words >> name;)
+            expected.push_back(name);
+        EXPECT_EQ(names, expected);
+        EXPECT_STREQ(chosen_kernels().name, names.front().c_str());
+        return;
+    }
 #if defined(__x86_64__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) expected.emplace_back("AVX2");

@@ -1,7 +1,8 @@
-// UTF-8 as the tests and the fuzz targets know it, each part written another way than the code
-// under test: the encoding of code points; their decoding by bit patterns, then judged by value;
-// Unicode's table of well-formed byte sequences; and what the check of one byte at a time,
-// Utf8Check::take_byte, makes of a range, and so what a kernel of utf8_blocks must answer for it.
+// UTF-8 as the tests and the fuzz targets know it: the encoding of code points and their decoding,
+// by arithmetic on the bytes' values rather than the scanner's masks and lead table; Unicode's
+// table of well-formed byte sequences; and, for the vector kernels of utf8_blocks, what their
+// scalar twin, the check of one byte at a time (Utf8Check::take_byte), makes of a range, and so
+// what a kernel must answer for it.
 #pragma once
 
 #include <array>
@@ -32,28 +33,30 @@ inline std::string utf8(std::u32string_view text) {
     return bytes;
 }
 
-// The code point that the bytes from `at` begin with, and its length: decoded by the bit patterns
-// of its lead and continuation bytes alone, then refused by value where strict UTF-8 forbids it
-// (an overlong form, a surrogate, past U+10FFFF); none where the bytes there are not a whole
-// sequence.
+// The code point that the bytes from `at` begin with, and its length: its length told by the range
+// its lead lies in, its value the lead's less the lead's marker, then each continuation's less
+// 0x80 in base 64; then refused by value where strict UTF-8 forbids it (an overlong form, a
+// surrogate, past U+10FFFF). None where the bytes there are not a whole sequence.
 struct DecodedCodePoint {
     char32_t value;
     std::size_t length;
 };
 
 inline std::optional<DecodedCodePoint> decode_at(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    const std::size_t length = lead < 0x80         ? 1
-                               : lead >> 5 == 0x6  ? 2
-                               : lead >> 4 == 0xE  ? 3
-                               : lead >> 3 == 0x1E ? 4
-                                                   : 0;
+    const unsigned lead = static_cast<unsigned char>(bytes[at]);
+    const std::size_t length = lead < 0x80   ? 1
+                               : lead < 0xC0 ? 0
+                               : lead < 0xE0 ? 2
+                               : lead < 0xF0 ? 3
+                               : lead < 0xF8 ? 4
+                                             : 0;
     if (length == 0 || at + length > bytes.size()) return std::nullopt;
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    constexpr std::array<unsigned, 5> marker = {0, 0, 0xC0, 0xE0, 0xF0};
+    char32_t value = lead - marker[length];
     for (std::size_t k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(bytes[at + k]);
-        if ((byte & 0xC0) != 0x80) return std::nullopt;
-        value = value << 6 | (byte & 0x3F);
+        const unsigned byte = static_cast<unsigned char>(bytes[at + k]);
+        if (byte < 0x80 || byte > 0xBF) return std::nullopt;
+        value = value * 64 + (byte - 0x80);
     }
     constexpr std::array<char32_t, 5> smallest_of_length = {0, 0, 0x80, 0x800, 0x10000};
     if (value < smallest_of_length[length]) return std::nullopt;

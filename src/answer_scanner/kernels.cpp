@@ -47,8 +47,8 @@ constexpr ScannerKernels avx2{"AVX2", avx2_kernels::vector_bytes, avx2_kernels::
 constexpr ScannerKernels ssse3{"SSSE3", ssse3_kernels::vector_bytes, ssse3_kernels::ascii_run,
                                ssse3_kernels::white_space_run, ssse3_kernels::check_utf8_blocks};
 
-// The sets whose instructions this machine has, the widest first, as the program runs the first:
-// a wider set takes fewer instructions a byte of most long answers (bench/README.md, the long
+// The sets whose instructions this machine has, the widest first: a wider set takes fewer
+// instructions a byte of most long answers (bench/README.md, the long
 // answers' budgets: the program as it is beside `without-avx2`, its SSSE3 kernels, and
 // `portable-only`, the portable set).
 struct MachineSets {

@@ -19,8 +19,8 @@ bool in_run(unsigned char byte, AsciiRun run) {
 
 }  // namespace
 
-// Both runs hand a long run to the kernels' vectors, which take it in far fewer instructions than
-// a byte or a code point at a time (bench/README.md, the long answers' instructions per byte: the
+// A set's vector kernels take a long run in far fewer instructions than a byte or a code point at
+// a time (bench/README.md, the long answers' instructions per byte: the
 // rows of spaces, zeros, nines and mixed white space beside `runs-byte-at-a-time`).
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
                              const ScannerKernels& kernels) {

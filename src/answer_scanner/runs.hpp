@@ -4,10 +4,8 @@
 //
 // A run is measured by the kernels of the set its caller gives (kernels.hpp), as far as they take
 // it, and the rest here: zeros and digits a byte at a time, white space a code point at a time. A
-// run of white space that begins with a multi-byte code point has the copies of it that follow
-// compared with it first, 32 bytes to a test (repeated_length), before the kernel is called: with
-// the portable set, whose kernels take no byte, those copies are all of a run that is not taken
-// one at a time.
+// run that begins with a multi-byte code point has its copies compared with it first
+// (repeated_length), on every set.
 #pragma once
 
 #include <cstddef>

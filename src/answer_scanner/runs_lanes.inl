@@ -144,14 +144,13 @@ MixedRun mixed_white_space_run(const FormTables& tables, const unsigned char* at
 
 // Bytes from `at`, which begins a code point, on that are whole white-space code points of any
 // mix, measured a window at a time. A window of ASCII white space alone is told by one test before
-// its other forms are looked for, in fewer instructions than a window that looks for every form;
-// no variant undoes the test (bench/README.md, the long answers' instructions per byte, the column
-// "as it is": the rows of spaces and of space and tab against those of mixed white space). At the
-// first window that is not ASCII white space alone, the rest of the run is measured with every
-// form. The last bytes, too few for a window and the two bytes past it, are measured in a copy
-// padded with NUL bytes, which are no white space, rather than a code point at a time after every
-// read of a long line (bench/README.md, the long answers' instructions per byte: the rows of mixed
-// white space beside `last-bytes-by-code-point`).
+// its other forms are looked for, in fewer instructions than a window that looks for every form
+// (bench/README.md, the long answers' later variants: the rows of spaces and of space and tab
+// beside `white-space-windows-of-every-form`). At the first window that is not ASCII white space
+// alone, the rest of the run is measured with every form. The last bytes, too few for a window and
+// the two bytes past it, are measured in a copy padded with NUL bytes, which are no white space,
+// rather than a code point at a time after every read of a long line (bench/README.md, the long
+// answers' instructions per byte: the rows of mixed white space beside `last-bytes-by-code-point`).
 std::size_t white_space_run(const unsigned char* at, const unsigned char* end) {
     const unsigned char* const start = at;
     const FormTables tables = load_form_tables();

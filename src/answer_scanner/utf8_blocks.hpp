@@ -8,8 +8,7 @@
 //
 // The method is written once (utf8_lookup.inl) over the thin layer of lanes.hpp, a kernel to each
 // set of lanes, on blocks of its vector's size, which kernels.cpp compiles into each set's record
-// of kernels.hpp. What the kernels save, and what AVX2 saves over SSSE3, is in bench/README.md:
-// the long answers of text that is not ASCII, beside `utf8-without-vectors` and `without-avx2`.
+// of kernels.hpp.
 #pragma once
 
 // Checks the whole blocks from `at`, which begins a code point, up to `end`, and moves `at` past

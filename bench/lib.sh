@@ -37,10 +37,12 @@ copy_tree() {
 # it back. Fails when the patch does not apply exactly, as git apply takes it, without fuzz; its
 # words are then in TREE.log.
 apply_in_copy() {
-    local tree=$1
+    local tree
+    tree=$(realpath "$1")
     shift
-    # TREE lies inside the repository: the ceiling keeps git from taking the repository's root for
-    # the copy's, where it would apply the patch to the paths under TREE only.
+    # TREE lies inside the repository: the ceiling, which git takes only as an absolute path, keeps
+    # it from taking the repository's root for the copy's, where it would apply the patch to the
+    # paths under TREE only and pass over the rest without a word.
     GIT_CEILING_DIRECTORIES=$(dirname "$tree") git -C "$tree" apply "$@" >"$tree.log" 2>&1
 }
 

@@ -48,9 +48,9 @@ constexpr ScannerKernels ssse3{"SSSE3", ssse3_kernels::vector_bytes, ssse3_kerne
                                ssse3_kernels::white_space_run, ssse3_kernels::check_utf8_blocks};
 
 // The sets whose instructions this machine has, the widest first: a wider set takes fewer
-// instructions a byte of most long answers (bench/README.md, the long
-// answers' budgets: the program as it is beside `without-avx2`, its SSSE3 kernels, and
-// `portable-only`, the portable set).
+// instructions a byte of most long answers (bench/README.md, the long answers' budgets: the
+// program as it is beside `without-avx2`, its SSSE3 kernels, and `portable-only`, the portable
+// set).
 struct MachineSets {
     ScannerKernels list[3];
     std::size_t count = 0;

@@ -20,8 +20,8 @@ bool in_run(unsigned char byte, AsciiRun run) {
 }  // namespace
 
 // A set's vector kernels take a long run in far fewer instructions than a byte or a code point at
-// a time (bench/README.md, the long answers' instructions per byte: the
-// rows of spaces, zeros, nines and mixed white space beside `runs-byte-at-a-time`).
+// a time (bench/README.md, the long answers' instructions per byte: the rows of spaces, zeros,
+// nines and mixed white space beside `runs-byte-at-a-time`).
 std::size_t ascii_run_length(const unsigned char* at, const unsigned char* end, AsciiRun run,
                              const ScannerKernels& kernels) {
     // Most bytes of a short answer begin no run: they are told apart before any vector is loaded

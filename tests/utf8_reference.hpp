@@ -33,15 +33,16 @@ inline std::string utf8(std::u32string_view text) {
     return bytes;
 }
 
-// The code point that the bytes from `at` begin with, and its length: its length told by the range
-// its lead lies in, its value the lead's less the lead's marker, then each continuation's less
-// 0x80 in base 64; then refused by value where strict UTF-8 forbids it (an overlong form, a
-// surrogate, past U+10FFFF). None where the bytes there are not a whole sequence.
+// A code point and the bytes of its form.
 struct DecodedCodePoint {
     char32_t value;
     std::size_t length;
 };
 
+// The code point that the bytes from `at` begin with, and its length: its length told by the range
+// its lead lies in, its value the lead's less the lead's marker, then each continuation's less
+// 0x80 in base 64; then refused by value where strict UTF-8 forbids it (an overlong form, a
+// surrogate, past U+10FFFF). None where the bytes there are not a whole sequence.
 inline std::optional<DecodedCodePoint> decode_at(std::string_view bytes, std::size_t at) {
     const unsigned lead = static_cast<unsigned char>(bytes[at]);
     const std::size_t length = lead < 0x80   ? 1

@@ -93,9 +93,11 @@ build_variant() {
 }
 
 # The instructions that COMMAND... runs in user space, counted by callgrind; its output is dropped,
-# its standard input is the caller's.
+# its standard input is the caller's. It runs with an empty environment, whose size would otherwise
+# move the count of its start with the caller's variables, its locale among them.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    env -i "$(command -v valgrind)" --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 \
+        >/dev/null |
         sed -n 's/.*Collected : *\([0-9]*\).*/\1/p'
 }
 

@@ -84,14 +84,6 @@ build_variants() {
     done
 }
 
-# Builds the variant of the program that PATCH makes, from a copy of the working tree in TREE, into
-# TREE/build with the given CMake arguments (build_variants).
-build_variant() {
-    local tree=$1 patch_file=$2
-    shift 2
-    build_variants "$tree" "$patch_file" -- "$@"
-}
-
 # The instructions that COMMAND... runs in user space, counted by callgrind; its output is dropped,
 # its standard input is the caller's. It runs with an empty environment, whose size would otherwise
 # move the count of its start with the caller's variables, its locale among them.

@@ -30,10 +30,10 @@
 # 8192 bytes at a time and finds its line feeds with memchr. A program and the floor take turns,
 # TURNS times (default 5), and the ratio is the median of the turns' own ratios, with its range.
 # PROGRAM, when given, is measured beside the program built here: an older build, say. With
-# --variants, so is each variant in bench/variants/answers/, a patch that undoes one shape kept
-# for the speed of answers, long or short, built from a copy of the working tree in
-# build-variants/. With --kinds KIND,KIND... only the kinds named are measured, in the order
-# given. With --instructions, each program's instructions per byte of the answer are counted by
+# --variants, so is each variant in bench/variants/answers/, a patch that undoes a shape kept
+# for the speed of answers, long or short, built in turn in one copy of the working tree in
+# build-variants/answers/ (build_variants, bench/lib.sh). With --kinds KIND,KIND... only the kinds
+# named are measured, in the order given. With --instructions, each program's instructions per byte of the answer are counted by
 # callgrind instead, once, which do not vary from run to run (valgrind runs far slower: 8 MiB is
 # plenty, and 1 MiB for the short answers, whose bytes take hundreds of times the instructions of a
 # run's), beside the floor's.
@@ -82,12 +82,12 @@ if [ -n "${3:-}" ]; then
     programs+=("$(realpath "$3")")
 fi
 if $variants; then
-    for patch_file in "$root"/bench/variants/answers/*.patch; do
-        name=$(basename "$patch_file" .patch)
-        tree="$root/build-variants/answers-$name"
-        build_variant "$tree" "$patch_file" "${release[@]}"
-        labels+=("$name")
-        programs+=("$tree/build/src/tarvelle")
+    patches=("$root"/bench/variants/answers/*.patch)
+    tree="$root/build-variants/answers"
+    build_variants "$tree" "${patches[@]}" -- "${release[@]}"
+    for patch_file in "${patches[@]}"; do
+        labels+=("$(basename "$patch_file" .patch)")
+        programs+=("$tree/build/$(basename "$patch_file" .patch)")
     done
 fi
 c++ -O2 -std=c++20 -o "$build/measure" "$root/bench/measure.cpp"
